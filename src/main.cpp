@@ -8,11 +8,13 @@
 #include "gui/app/pictures_ahead.h"
 #include "gui/app/profile_lock.h"
 #include "gui/app/program.h"
+#include "gui/app/tool_types.h"
 #include "gui/features/features.h"
 #include "integration/scripting/event_scripts.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/system/charset.h"
+#include "platform/system/crash_word.h"
 #include "platform/system/environment.h"
 #include "platform/system/heap_options.h"
 #include "platform/system/paths.h"
@@ -36,6 +38,26 @@ void forbid_core_dumps() {
 void tell_last_word(std::string_view sentence) {
     show_last_word(utf8_from_latin1(cat_text(Text::program_name)),
                    utf8_from_latin1(cat_format(Text::program_must_end, sentence)));
+}
+
+/// A crash by a signal is told as a failure is. The handler can do no more than write and start a program, so the
+/// words are made ready now, in the user's language: the catalog is read for them and closed again, as the program
+/// opens it once its features are registered.
+void prepare_last_words(const Arguments& arguments) {
+    set_last_word(tell_last_word);
+    cat_open(read_tool_types(arguments).language_name);
+    const auto must_end = [](TextId reason) {
+        return utf8_from_latin1(cat_format(Text::program_must_end, cat_text(reason)));
+    };
+    tell_crashes({.program = GetProgramName(),
+                  .title = utf8_from_latin1(cat_text(Text::program_name)),
+                  .memory = must_end(Text::crash_memory),
+                  .stack = must_end(Text::crash_stack),
+                  .bus = must_end(Text::crash_bus),
+                  .arithmetic = must_end(Text::crash_arithmetic),
+                  .instruction = must_end(Text::crash_instruction),
+                  .abort = must_end(Text::crash_abort)});
+    cat_close();
 }
 
 /// The program runs with bad settings too, and says in a window why it does not connect.
@@ -113,7 +135,7 @@ Ending run_on_desktop(const Arguments& arguments) {
 int main(int count, char** words) {
     if (count == 4 && words[1] == last_word_option)
         return host::qt_show_last_word(words[2], words[3]);
-    set_last_word(tell_last_word);
+    prepare_last_words(Arguments(words + (count > 0), words + count));
     forbid_core_dumps();
     ignore_broken_pipes();
     reuse_large_blocks();

@@ -192,7 +192,7 @@ ApiStatus api_channels_update_emoji_status(MtpConnection& connection, const RawI
 ApiStatus api_messages_toggle_peer_translations(MtpConnection& connection, const RawInputPeer& peer, bool disabled) {
     TlWriter request{tl_id::messages_toggle_peer_translations};
     request.u32(tl_bit_if(disabled, tl_flag::messages_toggle_peer_translations::disabled)).append(input_peer(peer));
-    return check_answer(rpc_invoke(connection, request), {.ctor = tl_id::bool_true, .refused = API_ERR_UNEXPECTED});
+    return check_answer(rpc_invoke(connection, request), {.ctor = tl_id::bool_true});
 }
 
 ApiStatus api_channels_toggle_view_forum_as_messages(MtpConnection& connection, const RawInputPeer& channel,

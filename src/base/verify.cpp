@@ -10,11 +10,12 @@ namespace {
 
 std::atomic<LastWord> last_word = nullptr;
 std::atomic<bool> ending = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "A signal handler claims the last word");
 std::terminate_handler standard_terminate = nullptr; ///< the library's own, which says what was thrown
 
 /// Once only: a second failure, in the last word or in another thread meanwhile, ends the program at once.
 [[noreturn]] void end_with(std::string_view sentence) {
-    if (!ending.exchange(true)) {
+    if (claim_last_word()) {
         if (const LastWord tell = last_word.load())
             tell(sentence);
     }
@@ -45,6 +46,10 @@ std::string uncaught_sentence() {
 void verify_failed(const char* sentence, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: %s.\n", file, line, sentence);
     end_with(sentence);
+}
+
+bool claim_last_word() {
+    return !ending.exchange(true);
 }
 
 void set_last_word(LastWord teller) {

@@ -17,3 +17,7 @@ using LastWord = void (*)(std::string_view sentence);
 /// Installs the last word for failed assertions and for exceptions that nothing caught (`std::terminate`). Null
 /// takes it away; standard error is told either way.
 void set_last_word(LastWord last_word);
+
+/// The process has one last word: true for the first to ask only, which then tells it. A crash that comes later, such
+/// as the abort with which a told failure ends, goes without one. Safe in a signal handler.
+bool claim_last_word();

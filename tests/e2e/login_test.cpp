@@ -163,7 +163,7 @@ TEST_F(LoggingIn, ANewAccountGetsThePhotoCroppedOnTheSignUpPage) {
     desktop().file_answers.push_back({host_path("RAM:me.jpg")});
     // The photo's disc stands at the right of the column, level with the title.
     const Point button = locate("Sign Up").box.center();
-    click(Point{button.x + 150 - 38, locate("Your Info").box.y + 40});
+    click(Point{button.x + scaled(150 - 38), locate("Your Info").box.y + scaled(40)});
     await_text("Select a square area for your profile photo.");
     click("Save");
     await_no_text("Select a square area for your profile photo.");
@@ -172,7 +172,7 @@ TEST_F(LoggingIn, ANewAccountGetsThePhotoCroppedOnTheSignUpPage) {
     EXPECT_TRUE(img_picture_load("T:Corvalen_signup_photo.jpg", 1024));
     EXPECT_TRUE(server.requests("photos.uploadProfilePhoto").empty());
 
-    click(locate("Last name").box.center() - Point{0, 66});
+    click(locate("Last name").box.center() - Point{0, scaled(66)});
     type("Ada\nByron\n");
     await_text("Select a chat");
     await_request("photos.uploadProfilePhoto");

@@ -1,6 +1,7 @@
 #include "platform/system/task.h"
 
 #include "base/verify.h"
+#include "platform/system/crash_word.h"
 #include "platform/system/task_ahead.h"
 #include "platform/system/task_state.h"
 
@@ -52,6 +53,7 @@ public:
 private:
     static void* run(void* argument) {
         const Thread& thread = *static_cast<Thread*>(argument);
+        crash_stack_for_this_thread();
         pthread_setname_np(pthread_self(), thread.m_name.c_str());
         this_thread.task = thread.m_task;
         thread.m_entry();

@@ -1,5 +1,4 @@
 #include "api/translation.h"
-#include "api/chat_settings.h"
 
 #include "api/chat_settings.h"
 #include "worker/actions/actions.h"
@@ -39,10 +38,17 @@ void translate(WorkerMsg& command) {
     worker_post_event(WEVT_TRANSLATIONS, {.a = command.a, .b = request->tag, .data = attach(std::move(set))});
 }
 
+/// A failure is told, as the chat view hid or showed the offer when it was asked.
 void toggle_translations(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
-    if (peer && !api_messages_toggle_peer_translations(main_connection(), *peer, command.b != 0).ok())
-        worker_report("warn: togglePeerTranslations fehlgeschlagen");
+    const ApiStatus status =
+        peer ? ApiStatus(api_messages_toggle_peer_translations(main_connection(), *peer, command.b != 0))
+             : ApiStatus(worker_unusable_result());
+    if (status.ok())
+        return;
+    worker_report("warn: togglePeerTranslations fehlgeschlagen");
+    worker_post_event(WEVT_TRANSLATION_OFFER_FAILED,
+                      {.a = command.a, .b = command.b != 0, .rc = status.rc, .text = status.error});
 }
 
 } // namespace

@@ -68,25 +68,26 @@ void mark_unread(WorkerMsg& command) {
     worker_post_event(WEVT_MARKED_UNREAD, {.a = command.a, .b = true});
 }
 
-/// A failure is told, as the list shows the order that the user made.
+/// Each order is answered under the tag that it came with, as the list shows the order that the user made.
 void reorder_pinned(WorkerMsg& command) {
     const auto* order = command.data.get<DialogIndexList>();
     if (!order)
         return;
-    const auto tell_failure = [](const ApiStatus& status) {
-        worker_post_event(WEVT_CHAT_CHANGE_FAILED, {.a = no_dialog, .b = WCMD_REORDER_PINNED, .text = status.error});
+    const auto tell = [&](const ApiStatus& status) {
+        worker_post_event(WEVT_PINNED_ORDER_SAVED,
+                          {.a = command.a != 0, .b = command.b, .rc = status.rc, .text = status.error});
     };
     if (!worker_connected())
-        return tell_failure(worker_unusable_result());
+        return tell(worker_unusable_result());
     std::vector<RawInputPeer> peers;
     for (const DialogIndex dialog : order->dialogs) {
         if (const auto peer = request_peer(dialog); peer && peers.size() < most_pinned)
             peers.push_back(*peer);
     }
     const int32_t folder = command.a != 0 ? archive_folder : main_folder;
-    if (const ApiStatus status = api_messages_reorder_pinned_dialogs(main_connection(), folder, peers);
-        worker_report_failure("reorderPinnedDialogs", status))
-        tell_failure(status);
+    const ApiStatus status = api_messages_reorder_pinned_dialogs(main_connection(), folder, peers);
+    worker_report_failure("reorderPinnedDialogs", status);
+    tell(status);
 }
 
 /// The new period comes back as an update.

@@ -74,7 +74,7 @@ enum WorkerCode : int32_t {
     WCMD_DELETE_CHAT = 75,       ///< b: DeleteChatMode. -> WEVT_DIALOG_GONE or WEVT_CHAT_CHANGE_FAILED.
     WCMD_SAVE_DRAFT = 89,        ///< Long text: the draft with its markup.
     WEVT_DRAFT = 90,             ///< a: dialog, b: date, long text: the draft.
-    WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, data: DialogIndexList. -> _CHAT_CHANGE_FAILED.
+    WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, b: a tag, data: DialogIndexList. -> _PINNED_ORDER_SAVED.
     WCMD_SET_CHAT_TTL = 259,     ///< b: the auto-delete period in seconds.
     WEVT_DIALOG_FIELD = 260,     ///< a: dialog, b: its new auto-delete period.
     WCMD_TOP_PEERS = 344,        ///< -> WEVT_TOP_PEERS.
@@ -429,6 +429,18 @@ enum WorkerCode : int32_t {
     /// WEVT_PROFILE_ACTION_DONE that follows says why. a: the chat, b: the RightsFollowUp that failed.
     WEVT_RIGHTS_SAVED_IN_PART = 405,
 
+    /// The chat's offer to translate it was not hidden or shown as asked, and stays as it was. a: the chat, b: 1 if
+    /// it was to be hidden, rc, text: the error; rc API_ERR_TRANSPORT without an answer.
+    WEVT_TRANSLATION_OFFER_FAILED = 410,
+    /// A sub-chat of Saved Messages was not pinned or unpinned, or their order not saved; the list is loaded again.
+    /// a: the account's own chat, b: the SubchatChange, rc, text: the error; rc API_ERR_TRANSPORT without an answer.
+    WEVT_SUBCHAT_CHANGE_FAILED = 411,
+    /// How a dragged order of the pinned chats ended. a: 1 for the archive, b: the tag that the order was sent with,
+    /// rc: 0 once the service has it, text: the error.
+    WEVT_PINNED_ORDER_SAVED = 412,
+    /// Why a forward to one of several chats failed, before its WEVT_FORWARD_DONE. a: the chat, rc, text: the error.
+    WEVT_FORWARD_FAILED = 413,
+
     /// A sticker set was installed from the picker, or why not (rc, text: the error); the installed sets follow a
     /// success.
     WEVT_STICKER_SET_INSTALLED = 420,
@@ -436,7 +448,10 @@ enum WorkerCode : int32_t {
     /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
     /// key, rc: the ApiResult, text: the service's error.
     WEVT_DOWNLOAD_REFUSED = 430,
+    /// A download that the worker did not take in, in place of a WEVT_DOWNLOAD_DONE: the file stays as it was before
+    /// the click. a: document key, b: a DownloadNotTakenWhy.
+    WEVT_DOWNLOAD_NOT_TAKEN = 431,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 431;
+inline constexpr int32_t worker_code_count = 432;

@@ -16,7 +16,7 @@ ApiStatus forward(const RawInputPeer& from, std::span<const int32_t> ids, const 
     return status;
 }
 
-/// What was not tried has no error name.
+/// What was not tried has no error name, unless the chat could not be named to the service.
 ApiStatus forward_status(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
     // The target comes last, so that the thread context is its.
     const auto from = request_peer(source);
@@ -24,8 +24,9 @@ ApiStatus forward_status(DialogIndex source, std::span<const int32_t> ids, Dialo
     if (ids.empty())
         return ApiStatus{nothing_forwarded};
     if (!from || !to) {
-        worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(worker_unusable_result()));
-        return ApiStatus{nothing_forwarded};
+        const ApiStatus unusable = worker_unusable_result();
+        worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(unusable));
+        return unusable;
     }
     return forward(*from, ids, *to);
 }
@@ -52,8 +53,13 @@ void forward_to_several(WorkerMsg& command) {
     if (!request)
         return;
     int32_t failed = 0;
-    for (const DialogIndex target : first_of<DialogIndex>(request->targets, ForwardRequest::most_targets))
-        failed += wk_send_forward(request->source, request->ids, target) != API_OK;
+    for (const DialogIndex target : first_of<DialogIndex>(request->targets, ForwardRequest::most_targets)) {
+        const ApiStatus status = forward_status(request->source, request->ids, target);
+        if (status.ok())
+            continue;
+        ++failed;
+        worker_post_event(WEVT_FORWARD_FAILED, {.a = target, .rc = status.rc, .text = status.error});
+    }
     worker_post_event(WEVT_FORWARD_DONE, {.a = failed});
 }
 

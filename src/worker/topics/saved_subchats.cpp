@@ -9,6 +9,7 @@
 #include "texts/worker.h"
 #include "worker/peers/records.h"
 #include "worker/protocol/chat_info.h"
+#include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/topics.h"
 #include "worker/request.h"
 #include "worker/text/formats.h"
@@ -209,17 +210,25 @@ void open_subchat(WorkerMsg& command) {
     worker_post_event(WEVT_SAVED_HISTORY, {.a = sub_row, .text = title, .data = std::move(row)});
 }
 
+void tell_failure(const WorkerMsg& command, SubchatChange change, const ApiStatus& status) {
+    worker_post_event(WEVT_SUBCHAT_CHANGE_FAILED,
+                      {.a = command.a, .b = to_underlying(change), .rc = status.rc, .text = status.error});
+}
+
+/// The list shows the pin once the service has it, as it is loaded again; a failure is told.
 void pin_subchat(WorkerMsg& command) {
+    const SubchatChange change = command.b != 0 ? SubchatChange::pin : SubchatChange::unpin;
     const std::optional<PeerRef> peer = named_subchat(command);
     const RawInputPeer input = peer ? wk_peer_input_saved(*peer) : RawInputPeer();
     if (!input.valid())
-        return;
+        return tell_failure(command, change, worker_unusable_result());
     const ApiStatus status = api_messages_toggle_saved_dialog_pin(main_connection(), input, command.b != 0);
     if (status.ok())
         return wk_forum_get_saved_dialogs(command.a);
-    if (contains(status.error, "PINNED_DIALOGS_TOO_MUCH") || contains(status.error, "PINNED_TOO_MUCH"))
-        worker_post_event(WEVT_PIN_LIMIT, {.a = pinned_count});
     worker_report("Unterchat anheften fehlgeschlagen: %s", error_or_no_answer(status));
+    if (contains(status.error, "PINNED_DIALOGS_TOO_MUCH") || contains(status.error, "PINNED_TOO_MUCH"))
+        return worker_post_event(WEVT_PIN_LIMIT, {.a = pinned_count});
+    tell_failure(command, change, status);
 }
 
 void reorder_subchats(WorkerMsg& command) {
@@ -237,8 +246,11 @@ void reorder_subchats(WorkerMsg& command) {
     if (peers.empty())
         return;
     const ApiStatus status = api_messages_reorder_pinned_dialogs(main_connection(), saved_dialogs_folder, peers);
-    if (worker_report_failure("Unterchats umsortieren", status))
-        wk_forum_get_saved_dialogs(command.a);
+    if (!worker_report_failure("Unterchats umsortieren", status))
+        return;
+    // The list shows the order as it was dragged: the one that the service holds takes its place.
+    tell_failure(command, SubchatChange::reorder, status);
+    wk_forum_get_saved_dialogs(command.a);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ protected:
 
     /// Closes the message box once it shows `text` (a part that fits on one of its lines), and notes that it did.
     void answer_box(std::string_view text, bool& shown) {
-        meanwhile_when([this, text = std::string(text)] { return shows(text); },
+        // Its lines as one text, since where the box breaks them follows the scale.
+        meanwhile_when([this, text = std::string(text)] { return box_text().find(text) != std::string::npos; },
                        [this, &shown] {
                            shown = true;
                            screenshot("refused");
@@ -382,7 +383,7 @@ TEST_F(CreateChatTest, ARefusedGroupIsExplainedOverThePicker) {
         const char* what;
         std::function<void(localdc::World&)> arrange;
         bool choose_maya;
-        std::string_view told; ///< A line of it: the box wraps the text.
+        std::string_view told; ///< A part of it.
     } cases[] = {
         {"nobody to add", [](localdc::World&) {}, false, "their privacy settings."},
         {"limited for spam",

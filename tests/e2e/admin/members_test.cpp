@@ -273,7 +273,7 @@ TEST_F(GroupDefaultsTest, ARightThatTheGroupForbidsIsLocked) {
         screenshot(dark ? "dark_group_forbids" : "group_forbids");
         // The box before the label shows a padlock, where an empty box would read as a choice not taken.
         const Rect polls = locate("Polls").box;
-        const Rect box{polls.x - 32, polls.y - 4, 28, polls.height + 8};
+        const Rect box{polls.x - scaled(32), polls.y - scaled(4), scaled(28), polls.height + scaled(8)};
         EXPECT_GT(count_pixels(box, draw_color(Slot::secondary)), 4) << dark;
         click("Polls");
         EXPECT_TRUE(shows("This option is disabled for all members")) << dark;

@@ -384,9 +384,10 @@ TEST_F(AutoDeleteButtonTest, TheButtonSetsThePeriodOrTellsIt) {
     meanwhile([this] {
         screenshot("auto_delete_button_dialog");
         // The drum turns six rows, from 1 day to 1 week, in moves of half a row that it sees one by one.
-        const Rect day = locate("1 day").box;
-        const int row = locate("2 days").box.y - day.y;
-        const Point start = day.center();
+        // A row of the drum is 40 unscaled pixels high; the rows beside the middle one are squeezed, so that the
+        // texts on them stand nearer than a row apart.
+        const int row = scaled(40);
+        const Point start = locate("1 day").box.center();
         mouse_down(start);
         for (int move = 1; move <= 12; ++move)
             meanwhile([this, start, row, move] { hover(Point{start.x, start.y - move * row / 2}); });

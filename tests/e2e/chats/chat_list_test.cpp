@@ -135,10 +135,101 @@ TEST_F(ChatListTest, ADraggedOrderOfPinsIsSavedOrToldAsNotSaved) {
                    });
     drag_row("Maya Lindqvist", "Weekend Hikers");
     await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats could not be saved (PEER_ID_INVALID)."));
+    EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats could not be saved: PEER_ID_INVALID"));
     EXPECT_THAT(pinned(), testing::ElementsAre(peer("Weekend Hikers"), peer("Maya Lindqvist")));
     EXPECT_LT(top_of("Weekend Hikers"), top_of("Maya Lindqvist"));
     EXPECT_LT(top_of("Maya Lindqvist"), top_of("Sam Okafor"));
+}
+
+/// Each dragged order is answered for itself: when the first of two drags is refused and the second taken, the list
+/// keeps the second, which the service holds.
+TEST_F(ChatListTest, ARefusedDragIsNotPutBackOverALaterOneThatWasTaken) {
+    const auto drag_row = [&](std::string_view from, std::string_view to) { drag(row_of(from), row_of(to)); };
+    const auto pinned = [&] { return server.world()->users.at(robin).pinned; };
+    const size_t asked_before = server.requests("messages.reorderPinnedDialogs").size();
+    server.faults()->stall = true;
+    server.fail_next("messages.reorderPinnedDialogs", {400, "PEER_ID_INVALID"});
+    drag_row("Weekend Hikers", "Maya Lindqvist");
+    await([&] { return top_of("Weekend Hikers") < top_of("Maya Lindqvist"); });
+    drag_row("Maya Lindqvist", "Weekend Hikers");
+    await([&] { return top_of("Maya Lindqvist") < top_of("Weekend Hikers"); });
+
+    std::string told;
+    meanwhile_when([&] { return shows("could not be saved"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.faults()->stall = false;
+    await_request("messages.reorderPinnedDialogs", asked_before + 2);
+    await([&] { return !told.empty(); });
+    await_worker();
+    settle();
+    EXPECT_THAT(told, testing::HasSubstr("could not be saved: PEER_ID_INVALID"));
+    EXPECT_THAT(pinned(), testing::ElementsAre(peer("Maya Lindqvist"), peer("Weekend Hikers")));
+    EXPECT_LT(top_of("Maya Lindqvist"), top_of("Weekend Hikers"));
+}
+
+/// A pin of a sub-chat of Saved Messages that the service refuses or does not answer is told with its reason, and the
+/// list shows the sub-chat as it was.
+TEST_F(ChatListTest, ARefusedPinOfASavedSubchatIsToldWithItsReason) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] {
+             server.fail_next("messages.toggleSavedDialogPin", {400, "PEER_ID_INVALID"});
+         },
+         "The chat could not be pinned in Saved Messages: PEER_ID_INVALID"},
+        {[&] {
+             server.fail_next("messages.toggleSavedDialogPin", {420, "FLOOD_WAIT_60"});
+         },
+         "could not be pinned in Saved Messages: Too many tries. Please try again in 1 minute."},
+        {[&] { server.mishandle_next("messages.toggleSavedDialogPin", localdc::Mishap::ignore); },
+         "Telegram did not answer: it is not known whether the change to Saved Messages was made."},
+    };
+    click(locate_in(main_window().folder_bar_side, "Saved").box.center());
+    await([&] { return shows_in(main_window().info_list, "Field Notes"); });
+    size_t asked = 0;
+    for (const auto& [fault, expected] : cases) {
+        SCOPED_TRACE(expected);
+        fault();
+        std::string told;
+        meanwhile([&] { click("Pin"); });
+        meanwhile_when([&] { return shows("in Saved Messages") || shows("it is not known whether"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        right_click(locate_in(main_window().info_list, "Field Notes").box.center());
+        await_request("messages.toggleSavedDialogPin", ++asked);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(expected));
+        EXPECT_TRUE(server.world()->users.at(robin).pinned_saved.empty());
+    }
+}
+
+/// A dragged order of the pinned sub-chats that the service refuses is told, and the list shows the order that the
+/// service holds again.
+TEST_F(ChatListTest, ARefusedOrderOfTheSavedSubchatsIsToldAndPutBack) {
+    server.world()->users.at(robin).pinned_saved = {peer("Field Notes"), robin};
+    click(locate_in(main_window().folder_bar_side, "Saved").box.center());
+    const auto top_in_info = [&](std::string_view title) { return locate_in(main_window().info_list, title).box.y; };
+    await([&] { return shows_in(main_window().info_list, "My Notes"); });
+    await([&] { return top_in_info("Field Notes") < top_in_info("My Notes"); });
+
+    server.fail_next("messages.reorderPinnedSavedDialogs", {400, "PEER_ID_INVALID"});
+    std::string told;
+    meanwhile_when([&] { return std::ranges::count(window_titles(), "Reorder Pinned Chats") > 0; },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    drag(locate_in(main_window().info_list, "My Notes").box.center(),
+         locate_in(main_window().info_list, "Field Notes").box.center());
+    await_request("messages.reorderPinnedSavedDialogs");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The order of the pinned chats in Saved Messages could not be saved: "
+                                         "PEER_ID_INVALID"));
+    await([&] { return top_in_info("Field Notes") < top_in_info("My Notes"); });
+    EXPECT_THAT(server.world()->users.at(robin).pinned_saved, testing::ElementsAre(peer("Field Notes"), robin));
 }
 
 /// A change to a whole chat, made from its menu; `confirmed` when a box asks first.
@@ -208,6 +299,10 @@ TEST_F(ChatChangeTest, ARefusedChangeToAChatIsToldWithItsReason) {
         EXPECT_THAT(told, testing::HasSubstr("(PEER_ID_INVALID)."));
         expect_chats_unchanged();
     }
+    // A wait that the service asks for is told as how long it is.
+    server.fail_next(chat_changes[2].method, {420, "FLOOD_WAIT_300"});
+    EXPECT_THAT(told_after(chat_changes[2]), testing::HasSubstr("again in 5 minutes.)."));
+    expect_chats_unchanged();
 }
 
 /// A change that the service takes and never answers is told as uncertain.

@@ -35,9 +35,13 @@ protected:
         wait_until([&] { return view_shows(text_of_history); }, text_of_history);
     }
 
-    /// What the window in front says, such as a message box, its lines joined by blanks.
+    /// What the window in front says, such as a message box, its lines joined by blanks. A text of a window beneath
+    /// that reaches in under its edge is not part of it.
     std::string box_text() {
-        std::string text = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+        const Rect box = desktop().active_window()->box();
+        host::Surface picture = desktop().picture();
+        std::erase_if(picture.texts, [box](const host::DrawnText& text) { return !box.contains(text.box); });
+        std::string text = ScreenText(picture, box).all();
         std::ranges::replace(text, '\n', ' ');
         return text;
     }

@@ -125,13 +125,13 @@ TEST_F(SharingTest, ARefusedForwardIsTold) {
     server.fail_next("messages.forwardMessages", {400, "CHAT_FORWARDS_RESTRICTED"});
     std::string told;
     meanwhile([&] {
-        told = screen_text();
+        told = box_text();
         press_key(RAWKEY_RETURN);
     });
     type("\n");
     await_request("messages.forwardMessages");
     await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("The forward to one chat failed"));
+    EXPECT_THAT(told, testing::HasSubstr("The forward to Maya Lindqvist failed: CHAT_FORWARDS_RESTRICTED"));
 }
 
 TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
@@ -153,23 +153,44 @@ TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
     EXPECT_TRUE(view_shows("Sam Okafor"));
 }
 
-/// When one of the chosen chats is refused, the user hears that it got nothing, and no notice says all went.
-TEST_F(SharingTest, AShareThatOneChatMissesIsTold) {
+/// When chosen chats are refused, the user hears which got nothing and why, and no notice says all went: one reason
+/// for all of them, or a short line for each where they differ.
+TEST_F(SharingTest, AShareThatChatsMissIsToldWithTheirReasons) {
+    using Refusals = std::vector<localdc::RpcError>;
+    const std::pair<Refusals, std::vector<const char*>> cases[] = {
+        {{{403, "CHAT_WRITE_FORBIDDEN"}}, {"failed: CHAT_WRITE_FORBIDDEN"}},
+        {{{403, "CHAT_WRITE_FORBIDDEN"}, {403, "CHAT_WRITE_FORBIDDEN"}},
+         {"The forward to 2 chats failed: CHAT_WRITE_FORBIDDEN"}},
+        {{{403, "CHAT_WRITE_FORBIDDEN"}, {420, "FLOOD_WAIT_300"}},
+         {"The forward failed for these chats:", ": CHAT_WRITE_FORBIDDEN",
+          ": Too many tries. Please try again in 5 minutes.", "Sam Okafor: ", "Family: "}},
+    };
     open_chat("Field Notes", "above the fog");
-    click(share_button_of("3 comments"));
-    for (const char* name : {"Sam Okafor", "Family"})
-        click_row(name);
-    server.fail_next("messages.forwardMessages", {403, "CHAT_WRITE_FORBIDDEN"});
-    std::string told;
-    meanwhile([&] {
-        told = screen_text();
-        press_key(RAWKEY_RETURN);
-    });
-    click("Send");
-    await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("The forward to one chat failed"));
-    settle();
-    EXPECT_FALSE(view_shows("Message forwarded to"));
+    size_t asked = 0;
+    for (const auto& [refusals, expected] : cases) {
+        SCOPED_TRACE(expected.front());
+        click(share_button_of("3 comments"));
+        for (const char* name : {"Sam Okafor", "Family"})
+            click_row(name);
+        for (const localdc::RpcError& refusal : refusals)
+            server.fail_next("messages.forwardMessages", refusal);
+        std::string told;
+        meanwhile([&] {
+            told = box_text();
+            press_key(RAWKEY_RETURN);
+        });
+        click("Send");
+        asked += 2;
+        await_request("messages.forwardMessages", asked);
+        await([&] { return !told.empty(); });
+        if (refusals.size() == 1) {
+            EXPECT_THAT(told, testing::ContainsRegex("The forward to (Sam Okafor|Family) failed"));
+        }
+        for (const char* part : expected)
+            EXPECT_THAT(told, testing::HasSubstr(part));
+        settle();
+        EXPECT_FALSE(view_shows("Message forwarded to"));
+    }
 }
 
 TEST_F(SharingTest, AMessageLinkIsPublicUnlessCtrlIsHeld) {

@@ -52,7 +52,10 @@ TEST_F(BotMenuTest, ALongAddressShowsTheEndOfItsHost) {
 
     meanwhile([&] {
         EXPECT_TRUE(shows(question));
-        EXPECT_TRUE(shows(".elsewhere.invalid")) << "where it leads";
+        // The address breaks where the box's width ends, which the scale moves.
+        std::string address = box_text();
+        std::erase(address, ' ');
+        EXPECT_THAT(address, testing::HasSubstr(".elsewhere.invalid")) << "where it leads";
         click("Cancel");
     });
     press_menu();

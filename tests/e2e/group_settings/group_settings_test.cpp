@@ -923,10 +923,12 @@ TEST_P(PublicLinkLimitTest, TheLimitTextFollowsThePremiumState) {
     open_group_type();
     choose_public_group();
     screenshot(GetParam().screenshot);
+    // The lines of the paragraph as one text, since where they break follows the widths of the letters at the scale.
+    const std::string paragraph = box_text();
     for (const char* text : GetParam().shown)
-        EXPECT_TRUE(shows(text)) << text;
+        EXPECT_THAT(paragraph, testing::HasSubstr(text));
     if (GetParam().not_shown) {
-        EXPECT_FALSE(shows(GetParam().not_shown));
+        EXPECT_THAT(paragraph, testing::Not(testing::HasSubstr(GetParam().not_shown)));
     }
 }
 

@@ -88,11 +88,11 @@ TEST_F(PaymentTest, TheMessagesEmojiButtonWritesAnEmojiFromThePicker) {
         screenshot("gift_emoji_picker");
         const Rect search = locate("Search emoji").box;
         EXPECT_GT(search.y, field.bottom()) << "the picker opens below the field";
-        click(Point{search.x - 16, search.bottom() + 28});
+        click(Point{search.x - scaled(16), search.bottom() + scaled(28)});
         meanwhile([&] { press_key(RAWKEY_ESC); });
     };
     meanwhile(pick);
-    click(Point{field.right() - 20 - 12, field.center().y});
+    click(Point{field.right() - scaled(20 + 12), field.center().y});
     const std::string written(giftwin_state().message->get(MUIA_String_Contents));
     EXPECT_TRUE(written.starts_with("For my desk")) << written;
     EXPECT_GT(written.size(), std::string_view("For my desk").size()) << "an emoji follows the text";

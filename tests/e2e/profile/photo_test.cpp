@@ -75,9 +75,9 @@ TEST_F(ProfilePhotoTest, CropsByDragAndWheelAndUploadsASquare) {
     screenshots("crop_window", [&] { open_crop_window(); });
 
     const Rect hint = locate("Select a square area for your profile photo.").box;
-    const Point middle{hint.center().x, hint.bottom() + 160};
+    const Point middle{hint.center().x, hint.bottom() + scaled(160)};
     wheel(middle, 3);
-    drag(middle, Point{middle.x + 60, middle.y + 20});
+    drag(middle, Point{middle.x + scaled(60), middle.y + scaled(20)});
     screenshot("crop_window_moved");
     server.forget_requests();
     click("Save");

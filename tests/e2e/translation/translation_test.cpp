@@ -331,4 +331,46 @@ TEST_F(ChatTranslationTest, TheBarsMenuSkipsTheLanguageAndExplainsTheService) {
     await_request("messages.togglePeerTranslations");
 }
 
+/// Hiding the bar shows at once; when the service refuses it or does not answer, the user is told why over the main
+/// window, and a refused change puts the bar back.
+TEST_F(ChatTranslationTest, AHiddenBarThatTheServiceRefusesComesBackAndIsTold) {
+    open_chat("Sam Okafor", "wandern. 20");
+    await_text("Translate to English");
+    const Rect bar = locate_in(main_window().chat_view, "Translate to English").box;
+    const Point mark{box_of(main_window().chat_view).right() - 20, bar.center().y};
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] {
+             server.fail_next("messages.togglePeerTranslations", {400, "PEER_ID_INVALID"});
+         },
+         "The translation bar could not be hidden for this chat: PEER_ID_INVALID"},
+        {[&] {
+             server.fail_next("messages.togglePeerTranslations", {420, "FLOOD_WAIT_300"});
+         },
+         "could not be hidden for this chat: Too many tries. Please try again in 5 minutes."},
+        {[&] { server.mishandle_next("messages.togglePeerTranslations", localdc::Mishap::ignore); },
+         "Telegram did not answer: it is not known whether the translation bar was changed"},
+    };
+    size_t asked = 0;
+    for (const auto& [fault, expected] : cases) {
+        SCOPED_TRACE(expected);
+        fault();
+        std::string told;
+        meanwhile([&] { click("Hide"); });
+        std::vector<std::string> titles;
+        meanwhile_when([&] { return shows("could not be hidden") || shows("it is not known whether"); },
+                       [&] {
+                           told = box_text();
+                           titles = window_titles();
+                           press_key(RAWKEY_RETURN);
+                       });
+        click(mark);
+        await_request("messages.togglePeerTranslations", ++asked);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(expected));
+        EXPECT_THAT(titles, testing::Contains("Hide Translation Bar"));
+        if (asked < 3)
+            await_text("Translate to English");
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/topics.h"
 #include "worker/protocol/translation.h"
 
@@ -176,9 +177,19 @@ TEST_F(TopicsTest, SavedSubchatsListPinAndOpen) {
     EXPECT_EQ(opened.record<ChatListRow>().subchat_dialog, chat);
     EXPECT_GE(opened.record<ChatListRow>().member_count, 1);
 
+    // A refused pin or order is told with its reason; the refused order is followed by the list as the service has it.
+    server.fail_next("messages.toggleSavedDialogPin", {400, "PEER_ID_INVALID"});
+    send(WCMD_PIN_SUBCHAT, chat, 0, notes);
+    const Event unpin = await(WEVT_SUBCHAT_CHANGE_FAILED);
+    EXPECT_EQ(unpin.a, chat);
+    EXPECT_EQ(unpin.b, to_underlying(SubchatChange::unpin));
+    EXPECT_EQ(unpin.text, "PEER_ID_INVALID");
     server.fail_next("messages.reorderPinnedSavedDialogs", {400, "PEER_ID_INVALID"});
     server.fail_next("messages.getPinnedSavedDialogs", {400, "SAVED_DIALOGS_UNSUPPORTED"});
     send_data(WCMD_REORDER_SUBCHATS, chat, 0, attach(PeerKeyList{{rows[0].peer_key}}));
+    const Event reorder = await(WEVT_SUBCHAT_CHANGE_FAILED);
+    EXPECT_EQ(reorder.b, to_underlying(SubchatChange::reorder));
+    EXPECT_EQ(reorder.text, "PEER_ID_INVALID");
     EXPECT_EQ(static_cast<uint32_t>(await(WEVT_LIST_DONE).b), subchat_list_mark | subchats_unsupported);
 }
 

@@ -8,6 +8,7 @@
 #include "gui/features/translation/translate_settings.h"
 #include "gui/features/translation/translate_window.h"
 #include "gui/features/translation/translation.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
@@ -56,6 +57,7 @@ struct {
     DialogIndex request_chat = no_dialog;
     DialogIndex menu_chat = no_dialog; ///< The chat of the bar's menu, for the chooser that it opens.
     ChatView* chat_view = nullptr;     ///< The main window's, from when it is built.
+    mui::Window* main_window = nullptr;
 } state;
 
 ChatTranslation* find(DialogIndex chat) {
@@ -303,6 +305,19 @@ void skip_language(DialogIndex chat, LanguageNumber language) {
     tr_add_skipped(language);
 }
 
+/// The bar was hidden or shown as asked: a refusal puts it back as it was.
+void take_toggle_failure(TranslationOfferNotChanged& failure) {
+    if (ChatTranslation* translation = find(failure.chat)) {
+        translation->bar_state = failure.hidden ? 1 : 2;
+        if (gui_is_current_chat(failure.chat))
+            refresh_if(gui_translate_bar_update(failure.chat, false), failure.chat);
+    }
+    const TextId title = failure.hidden ? Text::translate_offer_hide_title : Text::translate_offer_show_title;
+    const TextId refused = failure.hidden ? Text::translate_offer_hide_refused : Text::translate_offer_show_refused;
+    gui_tell_refusal(state.main_window, cat_text(title), failure.rc, failure.error, cat_text(refused),
+                     cat_text(Text::translate_offer_unanswered));
+}
+
 } // namespace
 
 bool gui_translate_candidate(const CVChatMsg& message, bool include_outgoing) {
@@ -478,7 +493,11 @@ void gui_translate_bar_menu() {
 
 void register_chat_translation(Registry& app) {
     app.owns(state);
-    on_main_window(app, [](const MainWindow& parts) { state.chat_view = parts.chat_view; });
+    on_main_window(app, [](const MainWindow& parts) {
+        state.chat_view = parts.chat_view;
+        state.main_window = parts.win_main;
+    });
+    app.on<TranslationOfferNotChanged>(take_toggle_failure);
     app.on(messages_to_be_shown, [](DialogIndex chat, bool is_other_chat) {
         static_cast<void>(gui_translate_bar_update(chat, is_other_chat));
     });

@@ -3,6 +3,7 @@
 // What the files of this folder share. GUI task only.
 
 #include "gui/kit/chat_picker/chat_picker.h"
+#include "worker/protocol/records/sending.h"
 
 #include <optional>
 
@@ -73,6 +74,7 @@ struct PickerState {
     std::optional<ForwardNotice> notice; ///< For the last WEVT_FORWARD_DONE of a forward.
     int32_t forwards_pending = 0;        ///< Requests of a forward to many chats whose answer is to come.
     int32_t forwards_failed = 0;
+    std::vector<ForwardFailed> forward_failures; ///< Why, for each chat that got nothing.
 
     // The worker's contacts for the member pickers; answers with another tag are late.
     std::vector<std::unique_ptr<ChatListRow>> kept_rows;

@@ -6,6 +6,7 @@
 #include "gui/kit/chat_picker/picker_state.h"
 #include "gui/kit/chat_picker/qr_picture.h"
 #include "gui/kit/disk_trouble.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -128,6 +129,7 @@ bool forward_message(std::string_view comment) {
                                           static_cast<int32_t>(targets.size()), ids);
     picker.forwards_pending = 0;
     picker.forwards_failed = 0;
+    picker.forward_failures.clear();
     for (size_t first = 0; first < targets.size(); first += ForwardRequest::most_targets) {
         ForwardRequest request{.source = picker.shared_message.chat, .ids = picker.shared_message.ids};
         for (size_t i = first; i < std::min(targets.size(), first + ForwardRequest::most_targets); ++i)
@@ -205,6 +207,48 @@ void press_button() {
         close_dialog(window().window);
 }
 
+void keep_forward_failure(ForwardFailed& failure) {
+    if (picker.forward_failures.size() < ForwardRequest::most_targets * 8)
+        picker.forward_failures.push_back(std::move(failure));
+}
+
+std::string chat_title(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    return row && !row->title.empty() ? std::string(row->title.view()) : std::string("?");
+}
+
+/// The reason in a few words: the service's error name, how long to wait, or that no answer came.
+std::string short_reason(const ForwardFailed& failure) {
+    return gui_refusal_text(failure.rc, failure.error, "%s", cat_text(Text::forward_no_answer));
+}
+
+bool same_reason(const ForwardFailed& one, const ForwardFailed& other) {
+    return (one.rc == API_ERR_TRANSPORT) == (other.rc == API_ERR_TRANSPORT)
+           && (one.rc == API_ERR_TRANSPORT || one.error == other.error);
+}
+
+/// One reason for all the chats that got nothing, or a short line for each where they differ.
+std::string forward_failure_text(const std::vector<ForwardFailed>& failures, int32_t failed) {
+    if (failures.empty())
+        return cat_format(Text::forward_unanswered_many, failed);
+    const ForwardFailed& first = failures.front();
+    const bool one_reason =
+        std::ranges::all_of(failures, [&](const ForwardFailed& other) { return same_reason(first, other); });
+    if (one_reason && first.rc == API_ERR_TRANSPORT)
+        return failed == 1 ? cat_format(Text::forward_unanswered_one, chat_title(first.chat))
+                           : cat_format(Text::forward_unanswered_many, failed);
+    if (one_reason)
+        return failed == 1 ? cat_format(Text::forward_refused_one, chat_title(first.chat), short_reason(first))
+                           : cat_format(Text::forward_refused_many, failed, short_reason(first));
+    std::string text(cat_text(Text::forward_refused_each));
+    constexpr size_t most_lines = 6;
+    for (size_t i = 0; i < std::min(failures.size(), most_lines); ++i)
+        text += format_text("\n%s: %s", chat_title(failures[i].chat), short_reason(failures[i]));
+    if (failures.size() > most_lines)
+        text += "\n" + cat_format(Text::forward_more_chats, static_cast<int32_t>(failures.size() - most_lines));
+    return text;
+}
+
 void show_forward_notice(ForwardDone& answer) {
     picker.forwards_failed += answer.failed;
     if (picker.forwards_pending > 1) {
@@ -214,10 +258,10 @@ void show_forward_notice(ForwardDone& answer) {
     picker.forwards_pending = 0;
     std::optional<ForwardNotice> notice = std::exchange(picker.notice, std::nullopt);
     const int32_t failed = std::exchange(picker.forwards_failed, 0);
+    const std::vector<ForwardFailed> failures = std::exchange(picker.forward_failures, {});
     if (failed > 0) {
         Requester_Message(gui_main_window(), {}, cat_text(Text::forward_failed_title), cat_text(Text::button_ok), "%s",
-                          failed == 1 ? std::string(cat_text(Text::forward_failed_one))
-                                      : cat_format(Text::forward_failed_many, failed));
+                          forward_failure_text(failures, failed));
     } else if (notice && !notice->text.empty()) {
         gui_chatview_notice(notice->text);
     }
@@ -305,5 +349,6 @@ void register_share_window(Registry& app) {
     app.on_id(RID_SHARE_TOKEN_REMOVED, remove_token);
     app.on_id(RID_SHARE_WINDOW, follow_window);
     app.on_id(RID_SHARE_BUTTON, press_button);
+    app.on<ForwardFailed>(keep_forward_failure);
     app.on<ForwardDone>(show_forward_notice);
 }

@@ -3,6 +3,7 @@
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
 #include "gui/session/open_hooks.h"
+#include "gui/session/shell/shell.h"
 #include "gui/windows/security/security_window.h"
 
 #include <utility>
@@ -21,6 +22,7 @@ void register_lock_settings(Registry& app) {
     app.on(passcode_reply, [](PinOp operation, PinResult result) { secwin_passcode_reply(operation, result); });
     // Only the worker's report of the key changes this; an answer may come before it.
     app.on(passcode_state_changed, [] {
+        gui_follow_passcode_in_background(gui_passcode_set());
         if (std::exchange(reported_passcode, gui_passcode_set()) != gui_passcode_set())
             secwin_set_passcode_on(gui_passcode_set());
     });

@@ -1,12 +1,16 @@
 // The entries of a chat's context menu, and dragging pinned chats. The list changes when the worker has answered.
 
+#include "core/service_results.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/kit/confirmations.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/shell/main_window_access.h"
+#include "texts/chats.h"
+#include "worker/protocol/records/chat_settings.h"
 
 #include <algorithm>
 #include <array>
@@ -14,12 +18,21 @@
 namespace {
 
 constexpr size_t most_reordered_chats = 100;
+constexpr size_t most_unanswered_orders = 64;
 
-/// The pinned chats of the main list (0) and of the archive (1), in the order the service holds as far as known.
+/// A dragged order, sent and not yet answered.
+struct SentOrder {
+    int32_t tag = 0;
+    bool in_archive = false;
+    std::vector<DialogIndex> order;
+};
+
+/// The pinned chats of the main list (0) and of the archive (1), in the order the service holds as far as known; and
+/// the orders sent since, oldest first, each answered under its own tag.
 struct PinnedOrders {
     std::array<std::vector<DialogIndex>, 2> known;
-    std::vector<DialogIndex> before_last_save; ///< What `known` was before the order last sent.
-    size_t last_saved = 0;                     ///< The block of that order.
+    std::vector<SentOrder> sent;
+    int32_t last_tag = 0;
 };
 
 PinnedOrders pins;
@@ -100,14 +113,48 @@ void follow_pins() {
     }
 }
 
+/// The known order stays what the service holds until it has taken the new one.
 void save_pinned_order() {
     if (save_folder_pins())
         return;
     const bool in_archive = list().get(MUIA_ChatList_ShowArchive);
     DialogIndexList order{.dialogs = shown_pins(in_archive)};
-    pins.before_last_save = std::exchange(pins.known[in_archive], order.dialogs);
-    pins.last_saved = in_archive;
-    gui_send_cmd_block(WCMD_REORDER_PINNED, in_archive, 0, attach(std::move(order)));
+    const int32_t tag = ++pins.last_tag;
+    if (pins.sent.size() >= most_unanswered_orders)
+        pins.sent.erase(pins.sent.begin());
+    pins.sent.push_back({.tag = tag, .in_archive = in_archive, .order = order.dialogs});
+    gui_send_cmd_block(WCMD_REORDER_PINNED, in_archive, tag, attach(std::move(order)));
+}
+
+/// The list takes the order that the service holds again, if it still shows the same chats pinned.
+void restore_pinned_order(bool in_archive) {
+    const std::vector<DialogIndex>& order = pins.known[in_archive];
+    if (!same_chats(order, shown_pins(in_archive)))
+        return;
+    // Each goes to the top of the list, so the first is put there last.
+    for (auto chat = order.rbegin(); chat != order.rend(); ++chat)
+        list().call(MUIM_ChatList_SetPinned, *chat, true);
+}
+
+/// The answer to one dragged order: the orders sent before it were answered before it. A refused order is put back
+/// unless a later one of its block waits for its answer, which then decides; without an answer the service may hold
+/// it, so the list keeps it.
+void take_order_answer(PinnedOrderSaved& answer) {
+    const auto mine = std::ranges::find(pins.sent, answer.tag, &SentOrder::tag);
+    if (mine == pins.sent.end())
+        return;
+    const SentOrder sent = *mine;
+    pins.sent.erase(pins.sent.begin(), mine + 1);
+    if (answer.rc == API_OK || answer.rc == API_ERR_TRANSPORT)
+        pins.known[sent.in_archive] = sent.order;
+    if (answer.rc == API_OK)
+        return;
+    const bool later_waits =
+        std::ranges::any_of(pins.sent, [&](const SentOrder& later) { return later.in_archive == sent.in_archive; });
+    if (answer.rc != API_ERR_TRANSPORT && !later_waits)
+        restore_pinned_order(sent.in_archive);
+    gui_tell_refusal(main_window().win_main, cat_text(Text::pinned_order_title), answer.rc, answer.error,
+                     cat_text(Text::pinned_order_refused), cat_text(Text::pinned_order_unanswered));
 }
 
 template <typename Action, typename Function>
@@ -128,16 +175,6 @@ void register_chat_menu(Registry& app) {
 
     app.on_build(Rank::main_window_parts, [] { list().on(MUIA_ChatList_Reordered, raises(RID_PINNED_REORDERED)); });
     app.on_id(RID_PINNED_REORDERED, save_pinned_order);
+    app.on<PinnedOrderSaved>(take_order_answer);
     app.on_batch_end(Rank::first, follow_pins);
-}
-
-void restore_pinned_order() {
-    const bool in_archive = pins.last_saved != 0;
-    const std::vector<DialogIndex>& order = pins.before_last_save;
-    if (!same_chats(order, shown_pins(in_archive)))
-        return;
-    // Each goes to the top of the list, so the first is put there last.
-    for (auto chat = order.rbegin(); chat != order.rend(); ++chat)
-        list().call(MUIM_ChatList_SetPinned, *chat, true);
-    pins.known[in_archive] = order;
 }

@@ -1,15 +1,18 @@
 // What the worker reports about single chats of the list.
 
+#include "core/service_results.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_list.h"
 #include "texts/chats.h"
+#include "worker/protocol/records/chat_info.h"
 
 namespace {
 
@@ -72,7 +75,7 @@ struct ChatChangeTexts {
 };
 
 /// For a command and whether its b was set: pin or unpin, mute or unmute, into the archive or out of it; marking
-/// unread; the order of the pinned chats.
+/// unread.
 ChatChangeTexts chat_change_texts(int32_t command, bool set) {
     switch (command) {
     case WCMD_PIN_DIALOG:
@@ -86,22 +89,43 @@ ChatChangeTexts chat_change_texts(int32_t command, bool set) {
                    : ChatChangeTexts{Text::unmute_notifications, Text::unmute_failed};
     case WCMD_MARK_UNREAD:
         return {Text::chat_menu_mark_unread, Text::mark_unread_failed};
-    case WCMD_REORDER_PINNED:
-        return {Text::chat_menu_pin, Text::pinned_order_failed};
     default:
         return {Text::chat_menu_delete, Text::delete_chat_failed};
     }
 }
 
-/// A refusal names the service's reason; without an answer, whether the change was made is not known.
+/// A refusal names the service's reason, or how long it asks to wait; without an answer, whether the change was made
+/// is not known.
 void explain_chat_change_failure(WorkerMsg& event) {
     const auto [title, refused] = chat_change_texts(event.b, event.rc != 0);
     const std::string_view error = event.text.view();
-    // Without an answer the service may hold the new order.
-    if (event.b == WCMD_REORDER_PINNED && !error.empty())
-        restore_pinned_order();
+    const int32_t rc = error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC;
     Requester_Message(main_window().win_main, {}, cat_text(title), format_text("*%s", cat_text(Text::button_ok)), "%s",
-                      error.empty() ? std::string(cat_text(Text::chat_change_unanswered)) : cat_format(refused, error));
+                      gui_refusal_text(rc, error, cat_text(refused), cat_text(Text::chat_change_unanswered)));
+}
+
+/// The profile's list keeps its rows by their place in the service's list, so the rows of a refused order are taken out
+/// for those that the worker loads again to come in the service's order.
+void drop_dragged_subchats() {
+    ChatList& shown_in = *main_window().info_list;
+    for (int32_t id = saved_subchat_row_base;; ++id) {
+        const ChatListRow* row = shown_in.call(MUIM_ChatList_FindById, id);
+        if (!row || !row->has(RowFlag2::saved_subchat))
+            return;
+        shown_in.call(MUIM_ChatList_RemoveRow, id);
+    }
+}
+
+/// A change to the sub-chats of Saved Messages, made in the profile's list, which shows the service's list again.
+void explain_subchat_failure(SubchatNotChanged& failure) {
+    if (failure.change == SubchatChange::reorder && failure.rc != API_ERR_TRANSPORT)
+        drop_dragged_subchats();
+    const auto [title, refused] =
+        failure.change == SubchatChange::pin     ? std::pair(Text::chat_menu_pin, Text::subchat_pin_refused)
+        : failure.change == SubchatChange::unpin ? std::pair(Text::chat_menu_unpin, Text::subchat_unpin_refused)
+                                                 : std::pair(Text::pinned_order_title, Text::subchat_order_refused);
+    gui_tell_refusal(main_window().win_main, cat_text(title), failure.rc, failure.error, cat_text(refused),
+                     cat_text(Text::subchat_change_unanswered));
 }
 
 /// Empty when the person has stopped.
@@ -142,6 +166,7 @@ void register_row_events(Registry& app) {
     app.on_event(WEVT_DIALOG_FIELD, set_auto_delete_period);
     app.on_event(WEVT_PIN_LIMIT, explain_pin_limit);
     app.on_event(WEVT_CHAT_CHANGE_FAILED, explain_chat_change_failure);
+    app.on<SubchatNotChanged>(explain_subchat_failure);
     app.on_event(WEVT_TYPING, show_typing);
     app.on_event(WEVT_USER_STATUS, show_user_status);
 }

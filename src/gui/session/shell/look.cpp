@@ -6,7 +6,6 @@
 #include "gui/draw/artwork.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/wallpaper.h"
-#include "gui/session/account/account.h"
 #include "gui/session/shell/parts.h"
 #include "gui/session/shell/shell.h"
 #include "integration/shortcuts/shortcuts.h"
@@ -20,6 +19,7 @@ constexpr char own_background = '2';
 
 struct {
     std::string applied_background;
+    bool passcode_set = false; ///< As the lock last told it.
 } state;
 
 Theme stored_theme() {
@@ -47,7 +47,7 @@ void follow_dark_theme_item() {
 /// A picture that the user chose is one of the user's pictures: under a passcode it is not kept scaled on disk. The
 /// built-in one is.
 void follow_passcode_for_copies() {
-    img_wallpaper_keep_copies(!gui_passcode_set() || !gui_prefs_get("background").starts_with(own_background));
+    img_wallpaper_keep_copies(!state.passcode_set || !gui_prefs_get("background").starts_with(own_background));
 }
 
 } // namespace
@@ -75,6 +75,11 @@ bool gui_apply_background() {
     return true;
 }
 
+void gui_follow_passcode_in_background(bool passcode_set) {
+    state.passcode_set = passcode_set;
+    follow_passcode_for_copies();
+}
+
 void gui_apply_picture_settings() {
     img_enable_kind(PictureKind::avatar, gui_prefs_bool("avatars"));
     img_enable_kind(PictureKind::photo, gui_prefs_bool("photos"));
@@ -85,7 +90,6 @@ void register_look(Registry& app) {
     app.owns(state);
     app.on_start(Rank::theme, [] { draw_set_theme(stored_theme()); });
     app.on_start(Rank::chat_background, [] { img_wallpaper_read_ahead(wanted_background()); });
-    app.on(passcode_state_changed, follow_passcode_for_copies);
     app.on_start(Rank::any, gui_apply_picture_settings);
     app.on_start(Rank::any, [] { hotkey_parse(gui_prefs_get("shortcuts")); });
     app.on_id(RID_MENU_DARK_THEME, follow_dark_theme_item);

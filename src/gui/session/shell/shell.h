@@ -53,6 +53,10 @@ void gui_apply_theme(Theme theme);
 /// Loads the chat background that the settings "background" and "backgroundfile" name. True when it is another one.
 bool gui_apply_background();
 
+/// Whether a passcode is set, from the lock, which stands above the shell: a background of the user's own picture is
+/// then not kept scaled on disk.
+void gui_follow_passcode_in_background(bool passcode_set);
+
 /// Takes the settings "avatars", "photos" and "linkpreview" into use.
 void gui_apply_picture_settings();
 

@@ -197,6 +197,23 @@ struct PinSubchat {
     void write(WorkerMsg& command) const;
 };
 
+/// What was done to the saved sub-chats.
+enum class SubchatChange : int32_t { pin = 1, unpin = 2, reorder = 3 };
+
+/// The service refused a change to the saved sub-chats, or did not answer; the list is loaded again after a refused
+/// order. A pin beyond the limit comes as WEVT_PIN_LIMIT instead.
+struct SubchatNotChanged {
+    static constexpr SeamBinding binding{WEVT_SUBCHAT_CHANGE_FAILED};
+
+    DialogIndex chat = no_dialog; ///< The account's own.
+    SubchatChange change = SubchatChange::pin;
+    int32_t rc = 0; ///< API_ERR_TRANSPORT without an answer.
+    std::string error;
+
+    static constexpr SeamFields fields{in_a(&SubchatNotChanged::chat), in_b(&SubchatNotChanged::change),
+                                       in_rc(&SubchatNotChanged::rc), in_text(&SubchatNotChanged::error)};
+};
+
 /// The pinned sub-chats in their new order.
 struct OrderSubchats {
     static constexpr SeamBinding binding{WCMD_REORDER_SUBCHATS};

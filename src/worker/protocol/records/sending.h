@@ -97,6 +97,18 @@ struct ForwardMessages {
     static constexpr SeamFields fields{attached(&ForwardMessages::request)};
 };
 
+/// Why the forward to one of several chats failed; the ForwardDone that ends the forward follows.
+struct ForwardFailed {
+    static constexpr SeamBinding binding{WEVT_FORWARD_FAILED};
+
+    DialogIndex chat = no_dialog;
+    int32_t rc = 0; ///< API_ERR_TRANSPORT without an answer.
+    std::string error;
+
+    static constexpr SeamFields fields{in_a(&ForwardFailed::chat), in_rc(&ForwardFailed::rc),
+                                       in_text(&ForwardFailed::error)};
+};
+
 /// How a forward to several chats ended.
 struct ForwardDone {
     static constexpr SeamBinding binding{WEVT_FORWARD_DONE};

@@ -186,9 +186,11 @@ using SeamEvents = JoinedRecords<
     std::tuple<ChatCreated, InviteRestricted, InviteLinkShared, InviteLinksSent>,
     // chat_info
     std::tuple<ChatSummary, ChatInfo, ProfileListRow, ProfileListDone, ChatMediaCounts, ChatAbout, ChatTitle,
-               CommonChats, OnlineCount, SubchatsChanged>,
+               CommonChats, OnlineCount, SubchatsChanged, SubchatNotChanged>,
     // chat_search
     std::tuple<ChatSearchHits, SenderMatch, SenderSearchDone>,
+    // chat_settings
+    std::tuple<PinnedOrderSaved>,
     // communities
     std::tuple<CommunityAnswer>,
     // contacts
@@ -200,7 +202,7 @@ using SeamEvents = JoinedRecords<
     // discussion
     std::tuple<DiscussionAnswer>,
     // downloads
-    std::tuple<DownloadProgress, DownloadRefused, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
+    std::tuple<DownloadProgress, DownloadRefused, DownloadNotTaken, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
     // drafts
     std::tuple<DraftArrived>,
     // folders
@@ -232,7 +234,7 @@ using SeamEvents = JoinedRecords<
     // scripts
     std::tuple<ScriptAnswer>,
     // sending
-    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, ForwardDone>,
+    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, ForwardFailed, ForwardDone>,
     // sessions
     std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
@@ -245,7 +247,7 @@ using SeamEvents = JoinedRecords<
     std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
                TopicActionFailed, ScopedSearchResults>,
     // translation
-    std::tuple<Translations>,
+    std::tuple<Translations, TranslationOfferNotChanged>,
     // usernames
     std::tuple<UsernamesAnswer>,
     // websites

@@ -41,3 +41,17 @@ struct HideTranslationOffer {
 
     static constexpr SeamFields fields{in_a(&HideTranslationOffer::chat), in_b(&HideTranslationOffer::hidden)};
 };
+
+/// The service refused to hide or show the chat's offer to translate it, or did not answer.
+struct TranslationOfferNotChanged {
+    static constexpr SeamBinding binding{WEVT_TRANSLATION_OFFER_FAILED};
+
+    DialogIndex chat = no_dialog;
+    bool hidden = false; ///< As it was asked.
+    int32_t rc = 0;      ///< API_ERR_TRANSPORT without an answer.
+    std::string error;
+
+    static constexpr SeamFields fields{
+        in_a(&TranslationOfferNotChanged::chat), in_b(&TranslationOfferNotChanged::hidden),
+        in_rc(&TranslationOfferNotChanged::rc), in_text(&TranslationOfferNotChanged::error)};
+};

@@ -18,9 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <set>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -402,11 +406,38 @@ void RealDesktop::chooses_files_in_the_programs_colours() {
     mui::set_color_hook(nullptr);
 }
 
+/// How often a thread of this process has gone to sleep.
+long sleeps_of(const std::filesystem::path& task) {
+    std::ifstream status(task / "status");
+    constexpr std::string_view key = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(key))
+            return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+/// The threads that the sanitizers' runtime starts for itself, and that wake on a clock of their own: ThreadSanitizer
+/// starts one with the process's first thread, which looks after its memory ten times a second. They are those beside
+/// the main thread once a first thread has come and gone, before anything of the program has started. Without such a
+/// runtime there are none.
+const std::vector<std::filesystem::path> runtime_threads = [] {
+    std::thread([] {}).join();
+    std::vector<std::filesystem::path> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        if (task.path().filename() != std::to_string(getpid()))
+            threads.push_back(task.path());
+    return threads;
+}();
+
 void RealDesktop::sleeps_when_idle() {
+    // Every thread of the program and of its libraries counts; only the runtime's are left out.
     const auto times_asleep = [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_nvcsw;
+        long sleeps = usage.ru_nvcsw;
+        for (const auto& thread : runtime_threads)
+            sleeps -= sleeps_of(thread);
+        return sleeps;
     };
     EXPECT_TRUE(eventually([&] {
         SignalMask signals = 0;
