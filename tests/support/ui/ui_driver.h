@@ -71,7 +71,9 @@ public:
     /// Pixels for a length designed for the screen font's design height, as the program's widgets scale it: they
     /// follow the font, which is a whole number of pixels, so at 150% a length grows by 20/13 rather than by 3/2.
     /// A widget whose own rule truncates (popup rows, the chat tabs) may come out a pixel shorter.
-    int font_scaled(int length) const { return FontScale{m_screen.font().height()}(length); }
+    int font_scaled(int length) const { return FontScale{font_height()}(length); }
+    /// The height of the screen font, which the program's widgets use unless told otherwise.
+    int font_height() const { return m_screen.font().height(); }
 
     // The mouse. A text that is not on the screen fails the test.
 
