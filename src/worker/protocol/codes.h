@@ -448,7 +448,10 @@ enum WorkerCode : int32_t {
     /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
     /// key, rc: the ApiResult, text: the service's error.
     WEVT_DOWNLOAD_REFUSED = 430,
+    /// A download that the worker did not take in, in place of a WEVT_DOWNLOAD_DONE: the file stays as it was before
+    /// the click. a: document key, b: a DownloadNotTakenWhy.
+    WEVT_DOWNLOAD_NOT_TAKEN = 431,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 431;
+inline constexpr int32_t worker_code_count = 432;
