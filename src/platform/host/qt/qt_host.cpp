@@ -36,6 +36,9 @@
 #include <future>
 #include <thread>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 namespace host {
 
 namespace {
@@ -78,7 +81,21 @@ struct AbruptExit {
 
 AbruptExit abrupt_exit;
 
+std::atomic<std::thread::id> abrupt_ender;
+
+/// Qt and Xlib each end the process as soon as their word on a broken display returns, with exit handlers that tear
+/// down what the saving and the worker still use. Only the first thread to meet the break ends the program; a thread
+/// that meets it again on its way out ends the process at once, and another waits for the first to end it.
 void end_abruptly() {
+    std::thread::id nobody;
+    if (!abrupt_ender.compare_exchange_strong(nobody, std::this_thread::get_id())) {
+        if (nobody == std::this_thread::get_id())
+            std::_Exit(0);
+        // The first may need this thread for a while, but not for ever.
+        for (int tenth = 0; tenth < 50; ++tenth)
+            usleep(100'000);
+        std::_Exit(0);
+    }
     if (!abrupt_exit.host_open.exchange(false))
         return;
     abrupt_exit.ending = true;
@@ -86,6 +103,22 @@ void end_abruptly() {
     if (abrupt_exit.handler)
         abrupt_exit.handler();
     std::_Exit(0);
+}
+
+/// Xlib, which Qt's display connection stands on, ends the process itself when that connection breaks, beside Qt's
+/// word and on whichever thread met it first: the program's own end must come first, as for Qt's.
+int on_broken_display(void* /*display*/) {
+    end_abruptly();
+    return 0; // only when the host had closed already: Xlib then ends the process as it always did
+}
+
+void watch_display_connection() {
+    using Handler = int (*)(void*);
+    // Loaded already by Qt's display plugin; without it there is nothing to watch.
+    if (void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+        if (auto* set_handler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler")))
+            set_handler(on_broken_display);
+    }
 }
 
 QtMessageHandler qt_message_handler = nullptr;
@@ -184,6 +217,7 @@ QtHost::QtHost(std::string_view program_name, double scale_factor) : m_program_n
     // Qt has adopted the user's locale for the whole process, but numbers in files and on the wire keep their point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
+    watch_display_connection();
     if (const auto* x_application = m_application.nativeInterface<QNativeInterface::QX11Application>())
         m_x_connection = x_application->connection();
     m_timeout.setSingleShot(true);
