@@ -75,7 +75,7 @@ enum WorkerCode : int32_t {
     WCMD_SAVE_DRAFT = 89,        ///< Long text: the draft with its markup.
     WEVT_DRAFT = 90,             ///< a: dialog, b: date, long text: the draft.
     WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, b: a tag, data: DialogIndexList. -> _PINNED_ORDER_SAVED.
-    WCMD_SET_CHAT_TTL = 259,     ///< b: the auto-delete period in seconds.
+    WCMD_SET_CHAT_TTL = 259,     ///< b: the auto-delete period in seconds. -> WEVT_DIALOG_FIELD, WEVT_CHAT_TTL_SET.
     WEVT_DIALOG_FIELD = 260,     ///< a: dialog, b: its new auto-delete period.
     WCMD_TOP_PEERS = 344,        ///< -> WEVT_TOP_PEERS.
     WEVT_TOP_PEERS = 345,        ///< rc, data: TopPeers.
@@ -448,7 +448,12 @@ enum WorkerCode : int32_t {
     /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
     /// key, rc: the ApiResult, text: the service's error.
     WEVT_DOWNLOAD_REFUSED = 430,
+
+    /// How a chat's own auto-delete period that was asked for ended; the chat's row follows a change by itself. a: the
+    /// chat, b: the period asked for, rc: 0 once the service has it, text: the error; rc API_ERR_TRANSPORT without an
+    /// answer.
+    WEVT_CHAT_TTL_SET = 440,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 431;
+inline constexpr int32_t worker_code_count = 441;
