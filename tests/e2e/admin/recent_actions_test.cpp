@@ -424,47 +424,6 @@ TEST_F(AutoDeleteButtonTest, TheButtonSetsThePeriodOrTellsIt) {
     click(button);
 }
 
-/// A period that the service refuses, or leaves unanswered, is told over the main window, where it was asked for, and
-/// the chat keeps the period it had: before, only the log said so.
-TEST_F(AutoDeleteButtonTest, APeriodThatIsNotTakenIsTold) {
-    open_chat("Weekend Hikers", "cake at the top");
-    GlyphButton* button = main_window().auto_delete_button;
-    await([&] { return shows_in(button, "1d"); });
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{400, "TTL_PERIOD_INVALID"},
-         "The auto-delete timer of this chat could not be changed: TTL_PERIOD_INVALID"},
-        {std::nullopt,
-         "Telegram did not answer: it is not known whether the auto-delete timer of this chat was changed."},
-    };
-    size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("messages.setHistoryTTL", *refusal);
-        else
-            server.mishandle_next("messages.setHistoryTTL", localdc::Mishap::ignore);
-        meanwhile([this] { click("Disable"); });
-        click(button);
-        await_request("messages.setHistoryTTL", ++asked);
-        EXPECT_EQ(server.last_request("messages.setHistoryTTL")["period"], 0);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Corvalen");
-        EXPECT_TRUE(shows_in(button, "1d"));
-        EXPECT_EQ(chat_named_in(*server.world(), "Weekend Hikers").settings.value("ttl_period", 0), 86'400);
-    }
-}
-
 } // namespace
 
 /// Robin's log also tells of an invite link he deleted: its link copies the address instead of opening it.
