@@ -249,6 +249,8 @@ void run_round() {
         port_signal(state.command_port) | worker_socket_signal() | worker_timer_signal() | worker_idle_signal();
     if (!state.held.empty())
         handle_signals((SetSignal(0, sources) & sources) | port_signal(state.command_port));
+    else if (state.taken_during_call) // by a call at the end of the last round: no signal is left to end a wait
+        handle_signals(SetSignal(0, sources) & sources);
     else if (background_work_pending() && !(SetSignal(0, 0) & sources))
         run_background_step();
     else

@@ -122,6 +122,12 @@ void tell_refused(DocumentKey key, const ApiStatus& status) {
     worker_post_event(WEVT_DOWNLOAD_REFUSED, {.a = key, .rc = status.rc, .text = status.error});
 }
 
+/// A download that was not taken in: the user hears why. No DownloadProgress goes with it, as a forgotten file may
+/// well be in the folder already.
+void tell_not_taken(DocumentKey key, DownloadNotTakenWhy why) {
+    worker_post_event(WEVT_DOWNLOAD_NOT_TAKEN, {.a = key, .b = static_cast<int32_t>(why)});
+}
+
 bool is_running(DocumentKey key) {
     return state.running && state.running->document.key == key;
 }
@@ -154,7 +160,7 @@ void worker_download_request(DocumentKey key) {
         return;
     const DocumentRingEntry* document = state.ring.find(key);
     if (!document)
-        return post_progress(key, transfer_failed);
+        return tell_not_taken(key, DownloadNotTakenWhy::forgotten);
     if (!worker_connected()) {
         post_progress(key, transfer_failed);
         return tell_refused(key, ApiStatus(API_ERR_TRANSPORT));
@@ -162,7 +168,7 @@ void worker_download_request(DocumentKey key) {
     if (const auto path = worker_download_exists(document->id))
         return post_progress(key, transfer_done, *path);
     if (state.queue.size() >= most_queued)
-        return post_progress(key, transfer_failed);
+        return tell_not_taken(key, DownloadNotTakenWhy::queue_full);
 
     sweep_once(folder_for(*document));
     state.queue.push_back(*document);

@@ -448,6 +448,9 @@ enum WorkerCode : int32_t {
     /// A download that the service refused or did not answer, after the WEVT_DOWNLOAD_DONE that ended it. a: document
     /// key, rc: the ApiResult, text: the service's error.
     WEVT_DOWNLOAD_REFUSED = 430,
+    /// A download that the worker did not take in, in place of a WEVT_DOWNLOAD_DONE: the file stays as it was before
+    /// the click. a: document key, b: a DownloadNotTakenWhy.
+    WEVT_DOWNLOAD_NOT_TAKEN = 431,
 
     /// How a chat's own auto-delete period that was asked for ended; the chat's row follows a change by itself. a: the
     /// chat, b: the period asked for, rc: 0 once the service has it, text: the error; rc API_ERR_TRANSPORT without an

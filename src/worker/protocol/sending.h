@@ -40,6 +40,12 @@ struct SendFileTarget {
 inline constexpr int32_t transfer_done = 1000;
 inline constexpr int32_t transfer_failed = 1001;
 
+/// Why a download was not taken in.
+enum class DownloadNotTakenWhy : int32_t {
+    queue_full = 1, ///< As many wait already as may; one more can be asked for once one of them ended.
+    forgotten = 2,  ///< The worker no longer holds the file's place at the service: the message must be loaded again.
+};
+
 /// The transfer id of a profile photo's upload, in place of a dialog.
 inline constexpr int32_t profile_photo_transfer = -2;
 

@@ -219,6 +219,16 @@ bool receive_waiting_frames() {
     return false;
 }
 
+/// A send or a receive that fails closes the socket, and with it its watch. When that happens outside
+/// `worker_receive` (the acknowledgements sent at the end of a receive or before a wait, a call made after the
+/// receive), the connection still counts as up and nothing watches it: the next round receives, finds it lost and
+/// reconnects, where a drop at that moment would otherwise wait for the next keep-alive.
+void before_wait() {
+    mtp_flush_acks(state.connection);
+    if (state.connected && state.login_state == LOGIN_IDLE && !state.connection.socket.is_open())
+        worker_pump_again();
+}
+
 void announce_connection() {
     publish_clock();
     if (std::exchange(state.announced_connected, state.connected) != state.connected)
@@ -470,7 +480,7 @@ SignalMask worker_socket_signal() {
 }
 
 void register_session(WorkerRegistry& registry) {
-    registry.on_before_wait.add([] { mtp_flush_acks(state.connection); });
+    registry.on_before_wait.add(before_wait);
     register_kept_sessions(registry);
     registry.on_command(WCMD_SESSION_START, worker_session_start);
     registry.on_command(WCMD_SET_DEVICE_NAME,

@@ -79,12 +79,13 @@ const Tab tabs[] = {
 INSTANTIATE_TEST_SUITE_P(Picker, PickerTabs, testing::ValuesIn(tabs),
                          [](const testing::TestParamInfo<Tab>& info) { return std::string(info.param.name); });
 
-/// A desktop of that scale, on a screen as much larger.
+/// A desktop of that scale, on a screen as much larger, whatever scale the other tests run at.
 class PickerScale : public PickerTest, public testing::WithParamInterface<int> {
 protected:
     PickerScale()
-        : PickerTest(0,
-                     {.screen_size = {1280 * GetParam() / 100, 900 * GetParam() / 100}, .scale_percent = GetParam()}) {}
+        : PickerTest(0, {.screen_size = {1280 * GetParam() / 100, 900 * GetParam() / 100},
+                         .scale_percent = GetParam(),
+                         .pinned = true}) {}
 };
 
 /// The picker, its search field's margins and its emoji grow with the desktop's scale, as the message field beside it

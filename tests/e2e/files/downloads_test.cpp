@@ -160,6 +160,70 @@ TEST_F(DownloadsTest, ADownloadThatTheServiceRefusesOrCannotAnswerIsTold) {
     }
 }
 
+/// A download that the worker does not take in is told in words, not only by its arrow coming back: one more than
+/// may wait behind the running one, and one whose file the worker has forgotten since the chat was loaded.
+TEST_F(DownloadsTest, ADownloadThatIsNotTakenInIsTold) {
+    constexpr int running_and_waiting = 9;
+    std::vector<std::string> names;
+    for (int index = 0; index <= running_and_waiting; ++index)
+        names.push_back(format_text("part%d.txt", index));
+    {
+        const auto world = server.world();
+        for (const std::string& name : names) {
+            const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
+            world->send_media(sam, robin, world->media_of(world->add_document("A part.", "text/plain", attributes)));
+        }
+    }
+    open_sam();
+    await([&] { return view_shows(names.back()); });
+
+    // The first holds the worker, so that the next eight wait behind it.
+    const size_t fetched = server.requests("upload.getFile").size();
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    for (int index = 0; index < running_and_waiting; ++index)
+        click(message_with(names[index]));
+    await_request("upload.getFile", fetched + 1);
+    std::string told;
+    meanwhile_when([&] { return shows("downloading already"); },
+                   [&] {
+                       desktop().button(SELECTUP); // the worker may answer while the click is still held
+                       told = box_text();
+                       screenshot("download_queue_full");
+                       press_key(RAWKEY_RETURN);
+                   });
+    click(message_with(names.back()));
+    server.release_answers();
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("Eight files are downloading already."));
+    EXPECT_EQ(message_of(names.back()).doc_state, DownloadState::none);
+    for (int index = 0; index < running_and_waiting; ++index)
+        await([&] { return message_of(names[index]).doc_state == DownloadState::complete; });
+    download(names.back());
+
+    // Sixty-four files that came after it push the first out of what the worker holds.
+    const DocumentKey first = message_of(names[0]).doc_key;
+    {
+        const auto world = server.world();
+        for (int index = 0; index < 64; ++index) {
+            const std::string name = format_text("later%d.txt", index);
+            const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
+            world->send_media(sam, robin, world->media_of(world->add_document("Later.", "text/plain", attributes)));
+        }
+    }
+    await([&] { return view_shows("later63.txt"); });
+    told.clear();
+    meanwhile_when([&] { return shows("could not be downloaded: too many"); },
+                   [&] {
+                       told = box_text();
+                       screenshot("download_forgotten");
+                       press_key(RAWKEY_RETURN);
+                   });
+    main_window().chat_view->set(MUIA_ChatView_PlayVoice, first); // what a click on it says
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("too many other files have been shown since it came"));
+    EXPECT_EQ(message_of(names[0]).doc_state, DownloadState::complete) << "what was fetched before stays fetched";
+}
+
 TEST_F(DownloadsTest, AFileOpensAfterItsExtensionIsConfirmedOrRemembered) {
     receive("minutes.lha", "not really an archive");
     download("minutes.lha");

@@ -65,4 +65,22 @@ TEST_F(MediaViewerTest, APhotoThatCouldNotBeFetchedIsToldAndTheNextTryShowsIt) {
     EXPECT_THAT(await_opened(), testing::HasSubstr(".jpg]"));
 }
 
+/// A photo that is still being fetched says so in the view until it is shown: before, the click looked lost.
+TEST_F(MediaViewerTest, APhotoBeingFetchedLooksWaitingUntilItIsShown) {
+    const PictureKey photo = receive_photo("The lake at noon");
+    lose_cached_copy(photo);
+    const size_t fetched = server.requests("upload.getFile").size();
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    open_photo(photo);
+    await_request("upload.getFile", fetched + 1);
+    const auto notice = [&] { return std::string(main_window().chat_view->get(MUIA_ChatView_Notice)); };
+    EXPECT_EQ(notice(), "Fetching the photo from Telegram...");
+    screenshot("photo_fetching");
+    EXPECT_EQ(opened(), "");
+
+    server.release_answers();
+    EXPECT_THAT(await_opened(), testing::HasSubstr(".jpg]"));
+    EXPECT_EQ(notice(), "");
+}
+
 } // namespace

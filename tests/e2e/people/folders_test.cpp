@@ -202,7 +202,7 @@ TEST_F(FoldersTest, ARefusedDeletionOrOrderIsToldAndTheFoldersStay) {
     server.fail_next("messages.updateDialogFiltersOrder", {420, "FLOOD_WAIT_90"});
     keep_told();
     // The arrow up stands left of the one down, at the list's right edge above "Close".
-    click(Point{locate("Close").box.right() - 41, row.y});
+    click(Point{locate("Close").box.right() - scaled(41), row.y});
     await([&] { return !told.empty(); });
     EXPECT_THAT(told, testing::HasSubstr("The folders could not be reordered: Too many tries. Please try again in 2 "
                                          "minutes."));

@@ -120,7 +120,8 @@ TEST_F(SmallClasses, SplashBarAppearsOnceItIsWideEnough) {
         settle();
         return count_pixels(bar_row, draw_color(Slot::link));
     };
-    EXPECT_EQ(box_of(splash).size(), scaled(Size{362, 165}));
+    // The logo follows the desktop; the margins, the line of text and the gaps round it follow the font.
+    EXPECT_EQ(box_of(splash).size(), (Size{scaled(314) + 2 * font_scaled(24), scaled(90) + font_scaled(13 + 62)}));
     EXPECT_EQ(filled_at(1), 0);
     EXPECT_NEAR(filled_at(250), scaled(314), scaled(2));
     EXPECT_NEAR(filled_at(50), scaled(157), scaled(2));
@@ -158,8 +159,8 @@ TEST_F(SmallClasses, GlyphButtonsAskForTheirSizesAndCountRightClicks) {
         mui::make<GlyphButton>(mui::keep(menu), MUIA_GlyphButton_Kind(GlyphKind::bot_menu),
                                MUIA_GlyphButton_State(true)),
         mui::make<GlyphButton>(mui::keep(timer), MUIA_GlyphButton_Kind(GlyphKind::auto_delete))));
-    EXPECT_EQ(send->box().width, scaled(19));
-    EXPECT_EQ(menu->box().width, scaled(36));
+    EXPECT_EQ(send->box().width, font_scaled(19));
+    EXPECT_EQ(menu->box().width, font_scaled(36));
 
     right_click(send);
     right_click(menu);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/draw/scale.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/screen.h"
 #include "platform/host/headless/headless_host.h"
@@ -63,9 +64,16 @@ public:
     static Rect box_of(const mui::Area* object);
     /// A point given from an object's top left corner.
     static Point point_in(const mui::Area* object, int x, int y) { return box_of(object).origin() + Point{x, y}; }
-    /// Pixels on this screen for a length given for an unscaled desktop, as the program scales it.
-    int scaled(int length) { return (length * m_host.screen_info().scale_percent + 50) / 100; }
-    Size scaled(Size size) { return {scaled(size.width), scaled(size.height)}; }
+    /// Pixels on this screen for a length given for an unscaled desktop, as the program scales what does not follow a
+    /// font: windows, the logo, the gaps of the platform's own lists.
+    int scaled(int length) const { return m_screen.scaled(length); }
+    Size scaled(Size size) const { return {scaled(size.width), scaled(size.height)}; }
+    /// Pixels for a length designed for the screen font's design height, as the program's widgets scale it: they
+    /// follow the font, which is a whole number of pixels, so at 150% a length grows by 20/13 rather than by 3/2.
+    /// A widget whose own rule truncates (popup rows, the chat tabs) may come out a pixel shorter.
+    int font_scaled(int length) const { return FontScale{font_height()}(length); }
+    /// The height of the screen font, which the program's widgets use unless told otherwise.
+    int font_height() const { return m_screen.font().height(); }
 
     // The mouse. A text that is not on the screen fails the test.
 

@@ -1,4 +1,5 @@
 #include "../messages/messages_test.h"
+#include "api/countries.h"
 #include "api/media_sending.h"
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
@@ -13,6 +14,7 @@
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
+#include "worker/registry.h"
 #include "worker/session/keep_alive.h"
 #include "worker/session/session.h"
 
@@ -35,6 +37,7 @@ std::string robins_draft_for_sam(localdc::TestServer& server) {
 class Outbox : public MessagesTest {
 protected:
     Outbox() { meet_sam(); }
+    ~Outbox() override { stop_worker(); } // before `round_end_call` goes
 
     /// The texts of Robin's messages to Sam that the service has.
     std::vector<std::string> at_the_service() {
@@ -109,6 +112,17 @@ protected:
     Event await_transfer() {
         return await(WEVT_PROGRESS, [](const Event& event) { return event.b >= transfer_done; });
     }
+
+    void extend_worker(WorkerRegistry& registry) override {
+        registry.on_round_end.add([this] {
+            if (const std::function<void()> call = std::exchange(round_end_call, {}))
+                call();
+        });
+    }
+
+    /// Made once by the worker at the end of the round in which a job of the test sets it, after that job, as the
+    /// worker's own calls at the end of a round are made. Only the worker's thread touches it.
+    std::function<void()> round_end_call;
 };
 
 TEST_F(Outbox, AMessageWrittenWhileTheServiceRefusesConnectionsGoesWhenItIsBack) {
@@ -194,6 +208,21 @@ TEST_F(Outbox, AMessageWrittenDuringACallOfItsOwnGoesWhenTheCallEnds) {
     server.faults()->refuse_connections = false;
     clock.advance(keep_alive_period);
     ASSERT_TRUE(server.wait_for("messages.saveDraft"));
+    const int32_t id = send_text_now("Written meanwhile");
+    server.release_answers();
+    ASSERT_TRUE(server.wait_for("messages.sendMessage")) << "it waits for the next keep-alive";
+    await_sent(id);
+    EXPECT_THAT(at_the_service(), ElementsAre("Written meanwhile"));
+}
+
+/// The same for a call at the end of a round (here the calling codes loaded), after which the worker would otherwise
+/// wait for a signal that the text, taken during the call, has already used up.
+TEST_F(Outbox, AMessageWrittenDuringACallAtTheEndOfARoundGoesWhenTheCallEnds) {
+    clock.set_pace(ManualClock::Pace::frozen); // no keep-alive comes to send it later
+    server.mishandle_next("help.getCountriesList", Mishap::hold_answer);
+    const size_t asked = server.requests("help.getCountriesList").size();
+    in_worker([&] { round_end_call = [] { api_help_get_countries_list_text(main_connection()); }; });
+    ASSERT_TRUE(server.wait_for("help.getCountriesList", asked + 1));
     const int32_t id = send_text_now("Written meanwhile");
     server.release_answers();
     ASSERT_TRUE(server.wait_for("messages.sendMessage")) << "it waits for the next keep-alive";

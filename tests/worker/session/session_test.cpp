@@ -1,5 +1,6 @@
 #include "core/service_settings.h"
 #include "crypto/master_key.h"
+#include "localdc/world/world.h"
 #include "mtproto/session_file.h"
 #include "platform/system/files.h"
 #include "platform/system/input_handler.h"
@@ -222,6 +223,36 @@ TEST_F(Session, AServiceThatIsDownIsTriedOnceATickUntilItIsBack) {
     tick(2);
     await_status("catching up: neu verbunden");
     EXPECT_EQ(take_all(WEVT_CONNECTION).back().a, 1);
+}
+
+/// A call made after the receive, such as that of a draft kept offline going out once the service is back, may meet the
+/// connection's end. Its failure closes the socket, which nothing watches then: the worker finds that out before it
+/// waits, and the draft goes on the next connection at once, not a keep-alive later.
+TEST_F(Session, AConnectionThatEndsInACallAfterTheReceiveIsTakenUpAgainAtOnce) {
+    constexpr localdc::Id robin = localdc::first_account.id;
+    constexpr localdc::Id sam = localdc::second_account.id;
+    server.world()->send_text(sam, robin, "Hello");
+    log_in();
+    const DialogIndex chat = dialog_of(sam);
+    forget_events();
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    send(WCMD_SAVE_DRAFT, chat, 0, "Written offline");
+    settle();
+    ASSERT_THAT(server.requests("messages.saveDraft"), testing::IsEmpty());
+
+    server.faults()->refuse_connections = false;
+    server.mishandle_next("messages.saveDraft", localdc::Mishap::drop_before);
+    const size_t log_before = status_log().size();
+    // The tick brings the next connection. Nothing is sent to the worker until the draft has come: a command would have
+    // it receive once more, and find the connection's end that way.
+    clock.advance(keep_alive_period);
+    ASSERT_TRUE(server.wait_for("messages.saveDraft", 2));
+    settle();
+    EXPECT_THAT(status_log().substr(log_before), HasSubstr("pump: recv-Fehler"));
+    const localdc::Json draft = server.world()->users.at(robin).dialogs.at(sam).draft;
+    EXPECT_EQ(draft.value("message", ""), "Written offline");
 }
 
 /// A log that the disk cannot take is told once; once there is room again, the lines go on into the same file.

@@ -30,6 +30,8 @@
 namespace {
 
 constexpr uint8_t whole_file = 100;
+/// How long the notice that a photo is being fetched may stay: longer than the worker waits for the photo.
+constexpr int32_t fetching_notice_ms = 120'000;
 
 struct {
     PictureKey photo_to_show = 0;
@@ -85,10 +87,23 @@ void tell_photo_not_fetched() {
                       cat_text(Text::photo_not_fetched));
 }
 
+/// Shown in the view while the photo that the user clicked is fetched, so that the click does not look lost.
+void show_fetching() {
+    gui_chatview_show_notice({.text = cat_text(Text::photo_fetching), .milliseconds = fetching_notice_ms});
+}
+
+/// The notice goes with the photo, unless another notice has taken its place.
+void end_fetching() {
+    if (parts.chat_view && view().get(MUIA_ChatView_Notice) == cat_text(Text::photo_fetching))
+        view().set(MUIA_ChatView_Notice(std::string_view()));
+}
+
 void take_photo(PhotoReady& photo) {
     const bool wanted = photo.key == state.photo_to_show;
-    if (wanted)
+    if (wanted) {
         state.photo_to_show = 0;
+        end_fetching();
+    }
     take_picture(PictureKind::photo, photo.key, photo.path);
     if (wanted && !photo.path.empty())
         show_photo_file(photo.path);
@@ -191,6 +206,19 @@ void follow_download(DownloadProgress& progress) {
     }
 }
 
+/// The worker did not take the download in: a file that the click showed as starting has its arrow back, one fetched
+/// before stays so, and the user hears why.
+void tell_download_not_taken(DownloadNotTaken& answer) {
+    take_wish(answer.file);
+    if (const CVChatMsg* message = gui_msglist_find_media(answer.file);
+        message && message->doc_state == DownloadState::downloading)
+        show_download(answer.file, DownloadState::none);
+    const TextId why =
+        answer.why == DownloadNotTakenWhy::queue_full ? Text::downloads_queue_full : Text::download_forgotten;
+    Requester_Message(gui_main_window(), {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s",
+                      cat_text(why));
+}
+
 /// The file's arrow is back with the failure that follows, for another try.
 void tell_download_refused(DownloadRefused& refusal) {
     gui_tell_refusal(gui_main_window(), cat_text(Text::program_name), refusal.rc, refusal.error,
@@ -218,6 +246,7 @@ void register_media(Registry& app) {
     app.on<PeerLook>(take_peer_look);
     app.on<DownloadProgress>(follow_download);
     app.on<DownloadRefused>(tell_download_refused);
+    app.on<DownloadNotTaken>(tell_download_not_taken);
     app.on(forget_file_wish, [](DocumentKey file) { take_wish(file); });
     app.on(open_photo, gui_show_photo);
     app.on_pictures(Rank::chat_list_pictures, redraw_lists);
@@ -234,6 +263,8 @@ void register_media(Registry& app) {
 void gui_show_photo(PictureKey photo) {
     if (const auto path = img_ready_path(PictureKind::photo, photo))
         show_photo_file(*path);
-    else if (session.send(FetchPhoto{.photo = photo}))
+    else if (session.send(FetchPhoto{.photo = photo})) {
         state.photo_to_show = photo;
+        show_fetching();
+    }
 }

@@ -54,6 +54,17 @@ struct DownloadRefused {
                                        in_text(&DownloadRefused::error)};
 };
 
+/// The worker did not start a download, and the user is told why. No DownloadProgress comes for it: what was fetched
+/// before stays fetched, and one that the click showed as starting goes back to its arrow.
+struct DownloadNotTaken {
+    static constexpr SeamBinding binding{WEVT_DOWNLOAD_NOT_TAKEN};
+
+    DocumentKey file = 0;
+    DownloadNotTakenWhy why = DownloadNotTakenWhy::queue_full;
+
+    static constexpr SeamFields fields{in_a(&DownloadNotTaken::file), in_b(&DownloadNotTaken::why)};
+};
+
 /// Fetches a photo of a message in its full size. -> PhotoReady.
 struct FetchPhoto {
     static constexpr SeamBinding binding{WCMD_FETCH_PHOTO};

@@ -202,7 +202,7 @@ using SeamEvents = JoinedRecords<
     // discussion
     std::tuple<DiscussionAnswer>,
     // downloads
-    std::tuple<DownloadProgress, DownloadRefused, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
+    std::tuple<DownloadProgress, DownloadRefused, DownloadNotTaken, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
     // drafts
     std::tuple<DraftArrived>,
     // folders

@@ -29,7 +29,7 @@ TEST_F(Tabs, TheStripPicksScrollsAndShowsBadges) {
     open_tabs(40, {200, 0});
     // A line of text with half of one above and below it: each half is rounded on its own, so a larger scale may make
     // the strip a little taller than 28 pixels scaled.
-    EXPECT_NEAR(tabs->box().height, scaled(28), scaled(2) - 2);
+    EXPECT_NEAR(tabs->box().height, font_scaled(28), font_scaled(2) - 2);
     int picks = 0;
     tabs->on(MUIA_FolderTabs_Tabs, [&] { ++picks; });
     tabs->call(MUIM_FolderTabs_SetBadge, 0, 100, false);
@@ -68,12 +68,13 @@ TEST_F(Tabs, TheColumnReportsItsEntries) {
 
 TEST_F(Tabs, TheColumnWidensAndCutsLongNames) {
     open_column(0, 500);
-    EXPECT_EQ(tabs->box().width, scaled(72));
+    // The column's widths are 13ths of the font's height, truncated.
+    EXPECT_NEAR(tabs->box().width, font_scaled(72), 1);
     const FolderTab entries[] = {{"Donaudampfschifffahrtsgesellschaft"},
                                  {"Aaaaaaaaaa Bbbbbbbbbb Cccccccccc Dddddddddd"}};
     tabs->call(MUIM_FolderTabs_SetTabs, entries);
     settle();
-    EXPECT_EQ(tabs->box().width, scaled(120));
+    EXPECT_NEAR(tabs->box().width, font_scaled(120), 1);
     EXPECT_THAT(screen_text(), testing::ContainsRegex("Donau[a-z]+\\.\\.\nAa+\nBb+\nCc+\\.\\.\nEdit"));
 }
 

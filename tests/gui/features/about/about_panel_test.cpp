@@ -32,7 +32,7 @@ TEST_F(AboutPanelTest, ScrollsAndReportsLinks) {
     EXPECT_EQ(panel->get(MUIA_AboutPanel_LinkIndex), 1);
 
     wheel("Thanks", 1);
-    EXPECT_EQ(panel->get(MUIA_AboutPanel_Scroll), scaled(45));
+    EXPECT_EQ(panel->get(MUIA_AboutPanel_Scroll), font_scaled(45));
     wheel("Thanks", 50);
     EXPECT_TRUE(shows("Row 40"));
     EXPECT_FALSE(shows("Row 41"));

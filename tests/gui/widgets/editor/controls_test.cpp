@@ -54,7 +54,8 @@ TEST_F(ControlsTest, ChipsWrapAndAreRemovedByMouseAndKeys) {
     group->call(MUIM_InputGroup_EndTokens);
     click(point_in(group, scaled(20), scaled(200)));
     EXPECT_TRUE(shows("Search"));
-    EXPECT_EQ(group->box().height, scaled(44));
+    // One row of a chip's height, which follows the font, within the group's margins, which follow the desktop.
+    EXPECT_EQ(group->box().height, font_scaled(32) + 2 * scaled(6));
 }
 
 TEST_F(ControlsTest, AnEmptyChipRowsSearchBoxKeepsItsMarginOnBothSides) {
@@ -101,14 +102,14 @@ TEST_F(ControlsTest, ChipRowsThatOverflowScrollByWholeRows) {
          {250, 300});
     const std::vector<std::string> names = {"Hiker 1", "Hiker 2", "Hiker 3", "Hiker 4",
                                             "Hiker 5", "Hiker 6", "Hiker 7", "Hiker 8"};
-    const int row_step = scaled(40); // a chip and the gap below it
+    const int row_step = font_scaled(32) + font_scaled(8); // a chip and the gap below it, which follow the font
     for (size_t added = 0; added < names.size(); ++added) {
         const auto id = static_cast<int32_t>(added + 1);
         group->call(MUIM_InputGroup_AddToken, id, id, names[added]);
         SCOPED_TRACE(names[added]);
         const Rect field_box = box_of(group);
         EXPECT_LE(field_box.height, scaled(104));
-        EXPECT_EQ((field_box.height - scaled(12) + scaled(8)) % row_step, 0) << "whole rows";
+        EXPECT_EQ((field_box.height - scaled(12) + font_scaled(8)) % row_step, 0) << "whole rows";
         EXPECT_TRUE(shows("Forward to"));
         std::set<int> rows;
         bool hidden_before = true;

@@ -129,6 +129,13 @@ protected:
     /// An offset given for a font of 13, as the scale puts it; a negative x still counts from the right edge.
     Point scaled(Point offset) { return {offset.x < 0 ? -scaled(-offset.x) : scaled(offset.x), scaled(offset.y)}; }
 
+    /// Tiles are square and share the panel's width, within margins and gaps that follow the font.
+    Rect tile_box(int column, int row, int columns) const {
+        const int gap = font_scaled(2);
+        const int side = (box_of(panel).width - 2 * font_scaled(3) - gap * (columns - 1)) / columns;
+        return {font_scaled(3) + column * (side + gap), font_scaled(5) + row * (side + gap), side, side};
+    }
+
     Point in_row(int32_t index, Point offset) const {
         const Rect row = panel->entry_box(index);
         return panel->window()->box().origin() + row.origin() + offset + Point{offset.x < 0 ? row.width : 0, 0};
@@ -169,7 +176,8 @@ TEST_F(ListPanelTest, EachKindHasItsHeightItsLookAndItsEvent) {
         fill({spacer_row(), sample.row});
         const Rect box = Rect::at(in_row(1, {}), panel->entry_box(1).size());
         // Each part of a row is rounded to whole pixels on its own, so a larger scale may leave a row a pixel off.
-        EXPECT_NEAR(box.height, scaled(sample.height), scaled(1) - 1);
+        const int height = sample.row.kind == tile ? tile_box(0, 0, 4).height : font_scaled(sample.height);
+        EXPECT_NEAR(box.height, height, font_scaled(1) - 1);
         EXPECT_LT(count_pixels(box, draw_color(Slot::panel_bg)), box.width * box.height);
         click(in_row(1, scaled(sample.press)));
         EXPECT_EQ(take_reports(), (sample.event ? std::vector<Report>{{1, *sample.event}} : std::vector<Report>{}));
@@ -315,7 +323,7 @@ TEST_F(ListPanelTest, TilesFormAGridAndAreReorderedByDragging) {
     for (uint32_t number = 0; number < 6; ++number)
         tiles.push_back({tile, -1, number, number == 2 ? 0 : ListFlag::draggable});
     show_rows(tiles);
-    EXPECT_EQ(panel->entry_box(5), (Rect{scaled(3 + 99), scaled(5 + 99), scaled(97), scaled(97)}));
+    EXPECT_EQ(panel->entry_box(5), tile_box(1, 1, 4));
     click(in_row(5, scaled(Point{150, 50})));
     EXPECT_THAT(reports, IsEmpty());
 
@@ -333,7 +341,7 @@ TEST_F(ListPanelTest, TilesFormAGridAndAreReorderedByDragging) {
     EXPECT_EQ(panel->entry(4)->column, 0);
 
     resize_window(scaled(Size{500, 400}));
-    EXPECT_EQ(panel->entry_box(4), (Rect{scaled(3 + 4 * 99), scaled(5), scaled(97), scaled(97)}));
+    EXPECT_EQ(panel->entry_box(4), tile_box(4, 0, 5));
 }
 
 TEST_F(ListPanelTest, ScrollsWithItsScrollerAndAsksForTheNextPage) {
@@ -343,9 +351,9 @@ TEST_F(ListPanelTest, ScrollsWithItsScrollerAndAsksForTheNextPage) {
     int pages = 1;
     panel->on(MUIA_ListPanel_NeedMore, true, [&] { ++pages; });
     // Rows of 40 below a margin of 5, scrolled by half a line, all for a font of 13.
-    const int row = scaled(40);
-    const int margin = scaled(5);
-    const int unit = scaled(13) / 2;
+    const int row = font_scaled(40);
+    const int margin = font_scaled(5);
+    const int unit = font_height() / 2;
     fill(people(20));
     wheel(panel, 1);
     EXPECT_EQ(panel->entry_box(2).y, margin);
@@ -365,9 +373,10 @@ TEST_F(ListPanelTest, ScrollsWithItsScrollerAndAsksForTheNextPage) {
 TEST_F(ListPanelTest, APanelThatFitsItsContentFollowsItsRowsAndItsWidth) {
     show(mui::vgroup(make_panel(MUIA_ListPanel_FitContent(true)), mui::make<mui::Rectangle>()), {600, 400});
     fill({people(1)[0], note_row("This note is short enough for one wide line, but not for a narrow one.")});
-    EXPECT_EQ(panel->box().height, scaled(40 + 33));
+    // The note's lines and its margins are rounded on their own, so a larger scale may leave it a pixel off.
+    EXPECT_NEAR(panel->box().height, font_scaled(40) + font_scaled(33), font_scaled(1) - 1);
     resize_window(scaled(Size{300, 400}));
-    EXPECT_EQ(panel->box().height, scaled(40 + 46));
+    EXPECT_NEAR(panel->box().height, font_scaled(40) + font_scaled(46), font_scaled(1) - 1);
 }
 
 /// At the panel's least width the two buttons of a row keep their words whole, if need be without their icons.

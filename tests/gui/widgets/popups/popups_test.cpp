@@ -1,6 +1,7 @@
 #include "base/format.h"
 #include "gui/draw/drawing_test.h"
 #include "gui/widgets/popups/chat_switcher.h"
+#include "gui/widgets/popups/popup_context.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/popups/popup_strip.h"
 #include "gui/widgets/popups/side_menu.h"
@@ -131,7 +132,9 @@ TEST_F(PopupTest, ALongMenuScrollsByWholeRowsUpToItsSixtyFourthEntry) {
     for (int number = 1; number <= 65; ++number)
         menu.push_back(menu_item(format_text("<%d>", number), Icon::none, number));
     const auto scroll_on = [&] {
-        EXPECT_EQ(top_window().height, scaled(28) * 31 + scaled(12));
+        // 28 whole rows fit the screen at every scale; popups round their 13ths of the font down.
+        const PopupScale popup{font_height()};
+        EXPECT_EQ(top_window().height, 28 * (font_height() + popup(18)) + 2 * popup(6));
         EXPECT_TRUE(shows("<4>") && !shows("<3>"));
         wheel("<4>", 30);
     };
@@ -179,11 +182,12 @@ TEST_F(PopupTest, TheSwitcherChoosesAFullGrid) {
         int chats, fitting, columns, rows;
     };
     for (const Case grid : {Case{2, 15, 2, 1}, {20, 10, 7, 2}, {15, 6, 4, 3}, {30, 12, 7, 2}, {30, 15, 15, 1}}) {
-        resize_window({scaled(56) + scaled(72) * grid.fitting, scaled(600)});
+        const PopupScale popup{font_height()};
+        resize_window({popup(56) + popup(72) * grid.fitting, scaled(600)});
         std::vector<ChatSwitcherEntry> entries = chats(grid.chats);
         meanwhile([&] {
             EXPECT_EQ(top_window().size(),
-                      (Size{scaled(24) + scaled(72) * grid.columns, scaled(24) + scaled(104) * grid.rows}));
+                      (Size{popup(24) + popup(72) * grid.columns, popup(24) + popup(104) * grid.rows}));
             press_key(RAWKEY_ESC, ctrl);
         });
         EXPECT_EQ(ChatSwitcher_Open(*owner, entries, 1), -1);

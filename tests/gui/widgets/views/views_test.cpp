@@ -45,7 +45,8 @@ protected:
 
 TEST_F(ViewsTest, AGridButtonIsClickedByAPressAndAReleaseOnIt) {
     set_keyboard(keyboard_of({{"Yes", "No"}, {"Maybe"}}));
-    EXPECT_EQ(grid->box().height, scaled(98));
+    // Margins, rows and gaps are each 13ths of the font's height, rounded on their own.
+    EXPECT_EQ(grid->box().height, 2 * font_scaled(6) + 2 * font_scaled(38) + font_scaled(10));
     drag("Yes", "No");
     EXPECT_EQ(grid->get(MUIA_ButtonGrid_Clicked), 0);
     click("Maybe");
@@ -53,8 +54,8 @@ TEST_F(ViewsTest, AGridButtonIsClickedByAPressAndAReleaseOnIt) {
     EXPECT_EQ(grid->get(MUIA_ButtonGrid_Pressed), 2);
 
     set_keyboard(keyboard_of({{"Alone"}}, {}));
-    EXPECT_EQ(grid->box().height, scaled(188));
-    EXPECT_EQ(grid->ButtonGrid_HitTest(grid->box().origin() + Point{scaled(100), scaled(175)}), 0);
+    EXPECT_EQ(grid->box().height, font_scaled(188));
+    EXPECT_EQ(grid->ButtonGrid_HitTest(grid->box().origin() + Point{font_scaled(100), font_scaled(175)}), 0);
     set_keyboard({});
     EXPECT_EQ(grid->box().height, 0);
 }
@@ -65,8 +66,8 @@ TEST_F(ViewsTest, ACrowdedGridTurnsCompactAndATallOneScrolls) {
         EXPECT_TRUE(shows("..."));
         return locate("Two").box.y - locate("One").box.y;
     };
-    EXPECT_EQ(row_pitch(3), scaled(38 + 10));
-    EXPECT_EQ(row_pitch(4), scaled(25 + 4));
+    EXPECT_EQ(row_pitch(3), font_scaled(38) + font_scaled(10));
+    EXPECT_EQ(row_pitch(4), font_scaled(25) + font_scaled(4));
 
     set_keyboard(keyboard_of({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"Last"}}));
     EXPECT_FALSE(shows("Last"));
@@ -78,19 +79,19 @@ TEST_F(ViewsTest, ACrowdedGridTurnsCompactAndATallOneScrolls) {
 TEST_F(ViewsTest, RichTextWrapsCollapsesAndExpands) {
     set_text("A first paragraph that is too long for one line of this window\n\n" + std::string(40, 'W') + "\n");
     EXPECT_EQ(text->call(MUIM_RichText_LineCount), 5);
-    EXPECT_EQ(text->box().height, scaled(5 * 13));
+    EXPECT_EQ(text->box().height, font_scaled(5 * 13));
     text->set(MUIA_RichText_Collapsed, true);
     settle();
-    EXPECT_EQ(text->box().height, scaled(13));
+    EXPECT_EQ(text->box().height, font_scaled(13));
     click("first");
     EXPECT_EQ(text->get(MUIA_RichText_ExpandCount), 0);
     click("more");
     EXPECT_EQ(text->get(MUIA_RichText_ExpandCount), 1);
-    EXPECT_EQ(text->box().height, scaled(5 * 13));
+    EXPECT_EQ(text->box().height, font_scaled(5 * 13));
 
     text->set(MUIA_RichText_State(RichTextState::loading), MUIA_RichText_PlaceholderLines(3));
     settle();
-    EXPECT_EQ(text->box().height, scaled(3 * 13));
+    EXPECT_EQ(text->box().height, font_scaled(3 * 13));
     EXPECT_FALSE(shows("first"));
 }
 
