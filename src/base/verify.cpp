@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<LastWord> last_word = nullptr;
 std::atomic<bool> ending = false;
+std::atomic<bool> keeps_private = true;
 static_assert(std::atomic<bool>::is_always_lock_free, "A signal handler claims the last word");
 std::terminate_handler standard_terminate = nullptr; ///< the library's own, which says what was thrown
 
@@ -29,7 +30,8 @@ std::string uncaught_sentence() {
     try {
         std::rethrow_exception(uncaught);
     } catch (const std::exception& error) {
-        return std::string("An unexpected failure: ") + error.what();
+        if (!keeps_private.load())
+            return std::string("An unexpected failure: ") + error.what();
     } catch (...) {
     }
     return "An unexpected failure";
@@ -46,6 +48,14 @@ std::string uncaught_sentence() {
 void verify_failed(const char* sentence, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: %s.\n", file, line, sentence);
     end_with(sentence);
+}
+
+void set_last_word_private(bool is_private) {
+    keeps_private = is_private;
+}
+
+bool last_word_is_private() {
+    return keeps_private.load();
 }
 
 bool claim_last_word() {

@@ -18,6 +18,13 @@ using LastWord = void (*)(std::string_view sentence);
 /// takes it away; standard error is told either way.
 void set_last_word(LastWord last_word);
 
+/// Whether what the program holds is kept behind a passcode. Until this is first said, as at the start before the key
+/// file is read, it is taken to be private. A failure of the program then tells its fixed sentence without the detail
+/// that an exception brings, which may name files and people: neither the last word's box nor standard error, which
+/// may be written into a file, shows it. Safe from any thread.
+void set_last_word_private(bool is_private);
+bool last_word_is_private();
+
 /// The process has one last word: true for the first to ask only, which then tells it. A crash that comes later, such
 /// as the abort with which a told failure ends, goes without one. Safe in a signal handler.
 bool claim_last_word();

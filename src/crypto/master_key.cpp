@@ -1,5 +1,6 @@
 #include "crypto/master_key.h"
 
+#include "base/verify.h"
 #include "crypto/aes_ige.h"
 #include "crypto/guarded_file.h"
 #include "crypto/sha256.h"
@@ -49,9 +50,13 @@ public:
         return m_state;
     }
 
+    /// A state that comes from the key file tells the last word whether a passcode keeps the program's data;
+    /// the empty one of a closed key says nothing new.
     void set(const KeyState& state) {
         const std::lock_guard lock(m_mutex);
         m_state = state;
+        if (state.key || state.file.has_pin)
+            set_last_word_private(state.file.has_pin);
     }
 
     KeyCost cost() const {

@@ -103,9 +103,11 @@ TEST(Verify, AFailureIsToldOnceBeforeTheProgramEnds) {
         "told: The sum is wrong\\|.*: Failed while telling.\n$");
     EXPECT_DEATH(
         {
+            set_last_word_private(false);
             set_last_word(tell_and_fail_again);
             run_uncaught(throw_disk_full);
         },
+        "^An unexpected failure: the disk is full.\n"
         "told: An unexpected failure: the disk is full\\|");
     EXPECT_DEATH(
         {
@@ -114,4 +116,30 @@ TEST(Verify, AFailureIsToldOnceBeforeTheProgramEnds) {
             VERIFY(false, "Nobody is told");
         },
         "Nobody is told.\n$");
+}
+
+/// Behind a passcode, and before it is known whether there is one, an exception's words stay unsaid: they may name
+/// files and people. The sentence of a failed assertion is the program's own and is said all the same.
+TEST(Verify, APrivateFailureKeepsTheExceptionsWordsToItself) {
+    EXPECT_DEATH(
+        {
+            set_last_word(tell_and_fail_again);
+            run_uncaught(throw_disk_full);
+        },
+        "^An unexpected failure.\ntold: An unexpected failure\\|");
+    EXPECT_DEATH(
+        {
+            set_last_word_private(false);
+            set_last_word_private(true);
+            set_last_word(tell_and_fail_again);
+            run_uncaught(throw_disk_full);
+        },
+        "^An unexpected failure.\ntold: An unexpected failure\\|");
+    EXPECT_DEATH(
+        {
+            set_last_word_private(true);
+            set_last_word(tell_and_fail_again);
+            VERIFY(false, "The sum is wrong");
+        },
+        "told: The sum is wrong\\|");
 }

@@ -1,5 +1,6 @@
 #include "crypto/master_key.h"
 
+#include "base/verify.h"
 #include "crypto/library.h"
 #include "crypto/pin_tries.h"
 #include "crypto/sealed_blob.h"
@@ -106,16 +107,27 @@ TEST_F(KeyFile, AFreshPinCostsAGuessAtLeastTheFloor) {
 
 TEST_F(KeyFile, APinComesAndGoesWhileTheKeyStays) {
     EXPECT_FALSE(store_set_pin("1"));
+    set_last_word_private(true); // as at a start
     ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
     EXPECT_FALSE(store_seal_enabled());
+    EXPECT_FALSE(last_word_is_private()) << "a failure may say what it was";
     const auto key = store_master_key();
 
+    // Behind the PIN, from the moment it is set, a failure keeps its words to itself; a closed key changes nothing.
     ASSERT_TRUE(store_set_pin("sesame"));
+    EXPECT_TRUE(last_word_is_private());
     EXPECT_EQ(to_hex(contents("key.bin")).substr(8, 8), "02010000");
+    set_last_word_private(false);
+    ASSERT_EQ(restart(), KeyOpenResult::locked);
+    EXPECT_TRUE(last_word_is_private()) << "known from the file, before the PIN is given";
+    ASSERT_EQ(store_unlock("sesame"), UnlockResult::unlocked);
+    store_key_close();
+    EXPECT_TRUE(last_word_is_private());
     ASSERT_EQ(restart(), KeyOpenResult::locked);
     ASSERT_EQ(store_unlock("sesame"), UnlockResult::unlocked);
 
     ASSERT_TRUE(store_set_pin(""));
+    EXPECT_FALSE(last_word_is_private());
     EXPECT_EQ(to_hex(contents("key.bin")).substr(8, 32), "02000000000000020000000100000001");
     ASSERT_EQ(restart(), KeyOpenResult::loaded);
     EXPECT_EQ(store_master_key(), key);

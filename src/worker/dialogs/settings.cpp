@@ -90,10 +90,18 @@ void reorder_pinned(WorkerMsg& command) {
     tell(status);
 }
 
-/// The new period comes back as an update.
+/// The new period comes back as an update; the answer is told in any case, so that the GUI counts the chats that took
+/// it. Without an answer the period may have been set: the chat is asked for again once the service speaks.
 void set_chat_ttl(WorkerMsg& command) {
-    if (const auto peer = request_peer(command.a))
-        worker_report_result("setHistoryTTL", api_messages_set_history_ttl(main_connection(), *peer, command.b));
+    const auto peer = request_peer(command.a);
+    ApiStatus status = worker_unusable_result();
+    if (peer) {
+        status = api_messages_set_history_ttl(main_connection(), *peer, command.b);
+        worker_report_result("setHistoryTTL", status);
+        if (status.rc == API_ERR_TRANSPORT)
+            wk_dlg_note_uncertain(command.a);
+    }
+    worker_post_event(WEVT_CHAT_TTL_SET, {.a = command.a, .b = command.b, .rc = status.rc, .text = status.error});
 }
 
 void post_default_ttl(const WorkerMsg& command, std::string_view verb, const ApiStatus& status, int32_t period) {

@@ -75,7 +75,7 @@ enum WorkerCode : int32_t {
     WCMD_SAVE_DRAFT = 89,        ///< Long text: the draft with its markup.
     WEVT_DRAFT = 90,             ///< a: dialog, b: date, long text: the draft.
     WCMD_REORDER_PINNED = 109,   ///< a: 1 for the archive, b: a tag, data: DialogIndexList. -> _PINNED_ORDER_SAVED.
-    WCMD_SET_CHAT_TTL = 259,     ///< b: the auto-delete period in seconds.
+    WCMD_SET_CHAT_TTL = 259,     ///< b: the auto-delete period in seconds. -> WEVT_DIALOG_FIELD, WEVT_CHAT_TTL_SET.
     WEVT_DIALOG_FIELD = 260,     ///< a: dialog, b: its new auto-delete period.
     WCMD_TOP_PEERS = 344,        ///< -> WEVT_TOP_PEERS.
     WEVT_TOP_PEERS = 345,        ///< rc, data: TopPeers.
@@ -451,7 +451,12 @@ enum WorkerCode : int32_t {
     /// A download that the worker did not take in, in place of a WEVT_DOWNLOAD_DONE: the file stays as it was before
     /// the click. a: document key, b: a DownloadNotTakenWhy.
     WEVT_DOWNLOAD_NOT_TAKEN = 431,
+
+    /// How a chat's own auto-delete period that was asked for ended; the chat's row follows a change by itself. a: the
+    /// chat, b: the period asked for, rc: 0 once the service has it, text: the error; rc API_ERR_TRANSPORT without an
+    /// answer.
+    WEVT_CHAT_TTL_SET = 440,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 432;
+inline constexpr int32_t worker_code_count = 441;

@@ -347,17 +347,19 @@ TEST_F(MembersTest, TheRightsEditorWaitsForTheServiceAndSaysSo) {
     EXPECT_TRUE(member_of("Jonas Weber")->banned_rights.value("send_plain", false));
 }
 
-/// Somebody added while the service does not answer may have been added: the box says so, and blames nobody.
+/// Somebody added while the service does not answer may have been added: the box says so, and blames nobody. It
+/// stands over the list that asked, where before it had no window to stand over.
 TEST_F(MembersTest, AnAdditionWithoutAnAnswerIsToldAsUncertain) {
     open_list(MemberListMode::recent);
     await_text("Priya Raman");
     click("Add members");
     await_text("Invite via Link");
     await_worker(); // the contacts have come
-    std::string told;
+    std::string told, owner;
     meanwhile_when([&] { return shows("did not answer") || shows("Could not"); },
                    [&] {
                        told = box_text();
+                       owner = box_owner();
                        press_key(RAWKEY_RETURN);
                    });
     server.mishandle_next("channels.inviteToChannel", localdc::Mishap::ignore);
@@ -366,6 +368,7 @@ TEST_F(MembersTest, AnAdditionWithoutAnAnswerIsToldAsUncertain) {
     await_request("channels.inviteToChannel");
     await([&] { return !told.empty(); });
     EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer: it is not known whether they were added."));
+    EXPECT_EQ(owner, "Members");
 }
 
 TEST_F(MembersTest, PromotesAMemberPickedInTheSecondWindow) {

@@ -193,6 +193,97 @@ TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
     }
 }
 
+/// A block made with the picker that the list opened is told over the list when it fails, as an unblock is: before,
+/// the box stood over the main window.
+TEST_F(AccountListsTest, ABlockThatFailsIsToldOverTheList) {
+    server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
+    log_in();
+    open_privacy();
+    click("Blocked users");
+    await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The user could not be blocked: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the user was blocked."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        click("Block user");
+        await([&] { return has_window("Select user to block"); });
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be blocked") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("contacts.block", *refusal);
+        else
+            server.mishandle_next("contacts.block", localdc::Mishap::ignore);
+        click(over_chat_view("Jonas Weber"));
+        await_request("contacts.block", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Blocked users");
+        await([&] { return has_window("Blocked users"); });
+        EXPECT_TRUE(shows("1 blocked user"));
+        EXPECT_FALSE(server.world()->users.at(robin).blocked.contains(peer("Jonas Weber")));
+    }
+}
+
+/// A period applied to several chats counts only the chats that took it, and those that did not are told over the
+/// list with their reason: before, the list said at once that every chat had it, and a refusal went to the log.
+TEST_F(AccountListsTest, AutoDeleteInSeveralChatsCountsOnlyWhatTheServiceTook) {
+    put_setting(robin, "history_ttl", 604'800);
+    log_in();
+    open_privacy();
+    click("Auto-Delete Messages");
+    await([&] { return has_window("Auto-Delete Messages") && gui_default_ttl() == 604'800; });
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;                    ///< With the name of the chat that did not take it, if one.
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The auto-delete timer could not be changed in %s: Too many tries. Please try again in 5 minutes."},
+        // The connection that lost the answer is not there for the second chat either.
+        {std::nullopt,
+         "Telegram did not answer: it is not known whether the auto-delete timer was changed in 2 chats."},
+    };
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        click("apply this setting");
+        await([&] { return shows("auto-delete disabled") || shows("auto-delete after"); });
+        server.forget_requests();
+        click(over_chat_view("Sam Okafor"));
+        click(over_chat_view("Maya Lindqvist"));
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("messages.setHistoryTTL", *refusal);
+        else
+            server.mishandle_next("messages.setHistoryTTL", localdc::Mishap::ignore);
+        click("Apply");
+        await([&] { return !box.empty(); });
+        const Json first = server.requests("messages.setHistoryTTL").front().body;
+        const std::string failed = first["peer"]["user_id"] == peer("Sam Okafor") ? "Sam Okafor" : "Maya Lindqvist";
+        std::string expected(told);
+        if (const size_t name = expected.find("%s"); name != std::string::npos)
+            expected.replace(name, 2, failed);
+        EXPECT_THAT(box, testing::HasSubstr(expected));
+        EXPECT_EQ(owner, "Auto-Delete Messages");
+    }
+}
+
 TEST_F(AccountListsTest, TheSuggestionsSwitchShowsWhatTheServiceHas) {
     put_setting(robin, "top_peers_disabled", true);
     log_in();
@@ -240,9 +331,9 @@ TEST_F(AccountListsTest, AutoDeleteIsTheDefaultAndIsAppliedToSeveralChats) {
     click(over_chat_view("Sam Okafor"));
     click(over_chat_view("Maya Lindqvist"));
     click("Apply");
-    EXPECT_TRUE(shows("Self-destruct timer for 1 month has been enabled in 2"))
-        << "said over the list that offered them";
     await([&] { return server.requests("messages.setHistoryTTL").size() == 2; });
+    // Said over the list that offered them, once the service has them.
+    await([&] { return shows("Self-destruct timer for 1 month has been enabled in 2"); });
     for (const localdc::Request& request : server.requests("messages.setHistoryTTL"))
         EXPECT_EQ(request.body["period"], 2'678'400);
 

@@ -43,8 +43,10 @@ struct {
     int32_t total = 0;     ///< As the service counts them; 0 or less when it did not say.
     int32_t tag = 0;
     std::vector<Entry> entries;
-    /// The users whose unblocking waits for the service: the window sleeps until the last is answered.
+    /// The users whose unblocking, or blocking by the picker that this window opened, waits for the service: the
+    /// window sleeps until the last is answered.
     std::vector<DialogIndex> unblocking;
+    std::vector<DialogIndex> blocking;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
     RowActions<int32_t> rows;
@@ -140,6 +142,22 @@ std::vector<int64_t> blocked_ids() {
     return ids;
 }
 
+bool is_waiting() {
+    return !state.unblocking.empty() || !state.blocking.empty();
+}
+
+void wait_for(std::vector<DialogIndex>& users, DialogIndex user) {
+    if (!is_waiting())
+        gui_show_pending(state.window, cat_text(Text::settings_blocked_users), true);
+    users.push_back(user);
+}
+
+/// The picker's choice. The entry comes once the service has blocked the user.
+void block_chosen_user(DialogIndex user) {
+    if (std::ranges::count(state.blocking, user) == 0 && session.send(BlockPeer{.chat = user}))
+        wait_for(state.blocking, user);
+}
+
 void pick_user_to_block() {
     std::vector<ChatListRow> rows = gui_block_candidates(
         [] {
@@ -167,9 +185,7 @@ void click_row() {
         // The row goes once the service has unblocked the user; till then the window waits for it.
         if (std::ranges::count(state.unblocking, user.id) != 0 || !session.send(UnblockPeer{.chat = user.id}))
             return;
-        if (state.unblocking.empty())
-            gui_show_pending(state.window, cat_text(Text::settings_blocked_users), true);
-        state.unblocking.push_back(user.id);
+        wait_for(state.unblocking, user.id);
         return;
     }
     const DialogIndex chat = user.id;
@@ -293,11 +309,14 @@ void gui_blocked_window_open() {
     gui_blocked_request();
 }
 
-/// An unblock that this window asked for ends its waiting, and its failure is told over the window.
-void take_unblock_answer(const ProfileActionDone& answer, mui::Window*& over) {
-    if (answer.action != ProfileAction::unblock || std::erase(state.unblocking, answer.chat) == 0)
+/// A block or an unblock that this window asked for ends its waiting, and its failure is told over the window.
+void take_own_answer(const ProfileActionDone& answer, mui::Window*& over) {
+    std::vector<DialogIndex>* waiting = answer.action == ProfileAction::unblock ? &state.unblocking
+                                        : answer.action == ProfileAction::block ? &state.blocking
+                                                                                : nullptr;
+    if (!waiting || std::erase(*waiting, answer.chat) == 0)
         return;
-    if (state.unblocking.empty())
+    if (!is_waiting())
         gui_show_pending(state.window, cat_text(Text::settings_blocked_users), false);
     if (is_open(state.window))
         over = state.window;
@@ -310,7 +329,8 @@ void register_blocked(Registry& app) {
     app.on<BlockedRow>(take_row);
     app.on<BlockedPageEnd>(take_end);
     app.on(blocked_peer_changed, follow_block_change);
-    app.on(profile_action_asked, take_unblock_answer);
+    app.on(profile_action_asked, take_own_answer);
+    app.on(block_user_chosen, block_chosen_user);
     app.on_id(RID_BLOCKED_ENTRY, click_row);
     app.on_id(RID_BLOCKED_MORE, gui_blocked_request_more);
     app.on(blocked_user_count, blocked_count);

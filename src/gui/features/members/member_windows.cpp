@@ -324,8 +324,9 @@ void press_button(int number) {
             for (int32_t index = 0; const ChatListRow* row = record.list->call(MUIM_ChatList_GetByIndex, index);
                  ++index)
                 members.push_back(row->peer_key);
-            // The picker stands in for the list a while: it covers it whole.
+            // The picker stands in for the list a while: it covers it whole. What it adds is told over the list.
             open_over(record.window, [&] { open_add_members(record.chat_row, members); });
+            gui_members_asked(record.window, ProfileAction::add_members, record.chat);
             return;
         }
         state.windows[second_members_window].picker_mode = record.kind;
@@ -456,7 +457,8 @@ void act_on_member(int number) {
     const ChatListRow r = *action_row; // The list may change under the requesters.
     switch (code) {
     case MemberAction::add_to_group:
-        session.send(AddMembers{.chat = record.chat, .users = {std::string(r.id_text.view())}});
+        if (session.send(AddMembers{.chat = record.chat, .users = {std::string(r.id_text.view())}}))
+            gui_members_asked(record.window, ProfileAction::add_members, record.chat);
         return;
     case MemberAction::delete_from_list:
         return delete_from_list(record, r);
@@ -579,9 +581,9 @@ mui::Window* gui_members_asker(const ProfileActionDone& answer) {
         state.asked, [&](const Asked& ask) { return ask.action == answer.action && ask.chat == answer.chat; });
     if (asked == state.asked.end())
         return nullptr;
-    mui::Window* window = state.windows[asked->number].window;
+    const MemberWindow& record = state.windows[asked->number];
     state.asked.erase(asked);
-    return is_open(window) ? window : nullptr;
+    return is_open(record.window) && record.chat == answer.chat ? record.window : nullptr;
 }
 
 void register_member_windows(Registry& app) {

@@ -12,6 +12,7 @@
 #include "gui/session/chats/chats.h"
 #include "gui/session/restriction_rows.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/shell.h"
 #include "platform/desktop/screen.h"
 #include "texts/members.h"
 #include "worker/protocol/records/profile_actions.h"
@@ -505,7 +506,11 @@ mui::Window* asker_of(const ProfileActionDone& answer) {
     const bool own = answer.action == ProfileAction::promote_member || answer.action == ProfileAction::restrict_member;
     if (own && state.saving && answer.chat == state.chat.id)
         return state.window;
-    return answer.action == ProfileAction::remove_member ? nullptr : gui_members_asker(answer);
+    if (answer.action == ProfileAction::remove_member)
+        return nullptr;
+    mui::Window* members = gui_members_asker(answer);
+    // Else the info panel asked.
+    return members || answer.action != ProfileAction::add_members ? members : gui_main_window();
 }
 
 void answer_arrived(const ProfileActionDone& answer) {

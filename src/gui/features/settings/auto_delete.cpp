@@ -4,10 +4,12 @@
 #include "gui/features/settings/auto_delete.h"
 
 #include "base/format.h"
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/features/settings/settings.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/list_pictures.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -38,11 +41,25 @@ constexpr std::array<int32_t, 4> base_choices = {0, day, week, month};
 constexpr int32_t custom_row = -2;
 constexpr int32_t existing_chats_row = -3;
 
+/// Chats chosen together to take one period. They are counted as the service takes it, and told at the last answer.
+struct ChatsBeingSet {
+    int32_t period = 0;
+    std::vector<DialogIndex> waiting;
+    int32_t taken = 0;
+    std::vector<ChatTtlSet> failures;
+};
+
+constexpr size_t most_failure_lines = 6;
+
 struct {
     int32_t default_ttl = -1;
     /// The default before the one on its way to the service, which it gets back when the service refuses.
     std::optional<int32_t> before_set;
     DialogIndex chat_being_set = no_dialog; ///< Whose new period is shown in the message view once it is set.
+    int32_t period_being_set = 0;
+    mui::Weak<mui::Window> chat_asker; ///< The window that asked for the period of `chat_being_set`.
+    std::vector<ChatsBeingSet> applying;
+    bool pending_shown = false; ///< The window waits for the chats it applied its period to.
     std::vector<int32_t> choices;
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
@@ -193,6 +210,113 @@ void take_default(DefaultTtl& answer) {
         const std::string_view error = line.substr(line.rfind(' ') + 1);
         state.list->set(MUIA_ListPanel_InfoText, cat_format(Text::sessions_failed, error.empty() ? "-" : error));
     }
+}
+
+std::string chat_title(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    return row && !row->title.empty() ? std::string(row->title.view()) : std::string("?");
+}
+
+/// The reason in a few words: the service's error name, how long to wait, or that no answer came.
+std::string short_reason(const ChatTtlSet& failure) {
+    return gui_refusal_text(failure.rc, failure.error, "%s", cat_text(Text::chats_ttl_no_answer));
+}
+
+bool same_reason(const ChatTtlSet& one, const ChatTtlSet& other) {
+    return (one.rc == API_ERR_TRANSPORT) == (other.rc == API_ERR_TRANSPORT)
+           && (one.rc == API_ERR_TRANSPORT || one.error == other.error);
+}
+
+/// One reason for all the chats that did not take the period, or a short line for each where they differ.
+std::string failure_text(const std::vector<ChatTtlSet>& failures) {
+    const ChatTtlSet& first = failures.front();
+    const auto count = static_cast<int32_t>(failures.size());
+    const bool one_reason =
+        std::ranges::all_of(failures, [&](const ChatTtlSet& other) { return same_reason(first, other); });
+    if (one_reason && first.rc == API_ERR_TRANSPORT)
+        return count == 1 ? cat_format(Text::chats_ttl_unanswered_one, chat_title(first.chat))
+                          : cat_format(Text::chats_ttl_unanswered_many, count);
+    if (one_reason)
+        return count == 1 ? cat_format(Text::chats_ttl_refused_one, chat_title(first.chat), short_reason(first))
+                          : cat_format(Text::chats_ttl_refused_many, count, short_reason(first));
+    std::string text(cat_text(Text::chats_ttl_refused_each));
+    for (size_t i = 0; i < std::min(failures.size(), most_failure_lines); ++i)
+        text += format_text("\n%s: %s", chat_title(failures[i].chat), short_reason(failures[i]));
+    if (failures.size() > most_failure_lines)
+        text += "\n" + cat_format(Text::chats_ttl_more, static_cast<int32_t>(failures.size() - most_failure_lines));
+    return text;
+}
+
+void show_applying(bool pending) {
+    if (state.pending_shown == pending || (pending && !is_open(state.window)))
+        return;
+    state.pending_shown = pending;
+    gui_show_pending(state.window, cat_text(Text::settings_auto_delete), pending);
+}
+
+/// The chats that the picker offered: each is asked for the period, and the window waits for the answers.
+void apply_to_chats(int32_t period, std::span<const DialogIndex> chats) {
+    ChatsBeingSet batch{.period = period};
+    for (const DialogIndex chat : chats) {
+        if (session.send(SetChatTtl{.chat = chat, .seconds = period}))
+            batch.waiting.push_back(chat);
+    }
+    if (batch.waiting.empty())
+        return;
+    state.applying.push_back(std::move(batch));
+    show_applying(true);
+}
+
+/// Only the chats that took the period are counted; those that did not are told over the window.
+void end_applying(const ChatsBeingSet& batch) {
+    if (state.applying.empty())
+        show_applying(false);
+    mui::Window* over = is_open(state.window) ? state.window : gui_main_window();
+    if (batch.taken > 0 && is_open(state.window)) {
+        const int32_t count = batch.taken;
+        const std::string text =
+            batch.period == 0
+                ? cat_format(count == 1 ? Text::picker_ttl_disabled_one : Text::picker_ttl_disabled_many, count)
+                : cat_format(count == 1 ? Text::picker_ttl_enabled_one : Text::picker_ttl_enabled_many,
+                             gui_ttl_long_text(batch.period), count);
+        state.list->set(MUIA_ListPanel_InfoText, text);
+    }
+    if (!batch.failures.empty())
+        Requester_Message(over, {}, cat_text(Text::settings_auto_delete), cat_text(Text::button_ok), "%s",
+                          failure_text(batch.failures));
+}
+
+/// One chat's period, asked for in its own dialog: a failure is told over the window that asked.
+bool take_own_answer(const ChatTtlSet& answer) {
+    if (answer.chat != state.chat_being_set || answer.seconds != state.period_being_set)
+        return false;
+    if (answer.ok())
+        return true; // the notice waits for the chat's row
+    state.chat_being_set = no_dialog;
+    mui::Window* asker = state.chat_asker.get();
+    gui_tell_refusal(is_open(asker) ? asker : gui_main_window(), cat_text(Text::settings_auto_delete), answer.rc,
+                     answer.error, cat_text(Text::chat_ttl_refused), cat_text(Text::chat_ttl_unanswered));
+    return true;
+}
+
+void take_chat_ttl(ChatTtlSet& answer) {
+    if (take_own_answer(answer))
+        return;
+    const auto batch = std::ranges::find_if(state.applying, [&](const ChatsBeingSet& chats) {
+        return chats.period == answer.seconds && std::ranges::count(chats.waiting, answer.chat) != 0;
+    });
+    if (batch == state.applying.end())
+        return;
+    batch->waiting.erase(std::ranges::find(batch->waiting, answer.chat));
+    if (answer.ok())
+        ++batch->taken;
+    else
+        batch->failures.push_back(std::move(answer));
+    if (!batch->waiting.empty())
+        return;
+    const ChatsBeingSet ended = std::move(*batch);
+    state.applying.erase(batch);
+    end_applying(ended);
 }
 
 TextId chat_question(const ChatListRow& chat) {
@@ -347,6 +471,8 @@ void gui_chat_ttl_dialog(mui::Window* over, const ChatListRow& chat) {
     else if (chosen != list_choice_extra)
         return;
     state.chat_being_set = chat.id;
+    state.period_being_set = seconds;
+    state.chat_asker = over;
     session.send(SetChatTtl{.chat = chat.id, .seconds = seconds});
 }
 
@@ -371,15 +497,8 @@ void register_auto_delete(Registry& app) {
             gui_ttl_notice_show(*row);
     });
     // The list that offered the chats tells in how many the period now holds.
-    app.on(auto_delete_applied, [](int32_t period, int32_t count) {
-        if (!is_open(state.window))
-            return;
-        const std::string text =
-            period == 0 ? cat_format(count == 1 ? Text::picker_ttl_disabled_one : Text::picker_ttl_disabled_many, count)
-                        : cat_format(count == 1 ? Text::picker_ttl_enabled_one : Text::picker_ttl_enabled_many,
-                                     gui_ttl_long_text(period), count);
-        state.list->set(MUIA_ListPanel_InfoText, text);
-    });
+    app.on(auto_delete_chats_chosen, apply_to_chats);
+    app.on<ChatTtlSet>(take_chat_ttl);
     app.on(info_auto_delete, [](const ChatListRow& chat) { gui_chat_ttl_dialog(gui_main_window(), chat); });
     app.on(auto_delete_notice_wanted, gui_ttl_notice_show);
 }

@@ -59,6 +59,9 @@ const ChatListRow* gui_picker_kept_first();
 
 // What the other pickers hand back. Each is called once "Add" (or a click) has made the choice.
 
+/// Mode 3: the user chosen to be blocked. The window that opened it blocks him, and tells how that went.
+inline Hook<void(DialogIndex user)> block_user_chosen;
+
 /// The folder editor: the peers chosen for its included or excluded list.
 inline Hook<void(FolderChoice choice, std::span<const PeerKey> peers)> folder_chats_chosen;
 
@@ -103,8 +106,9 @@ void gui_picker_set_target(const PickerTarget& target);
 
 /// The account's auto-delete period, which mode 4 applies; -1 for none.
 void gui_picker_set_account_ttl(int32_t seconds);
-/// Mode 4 has set `period` in `count` chats; the window that opened it says so.
-inline Hook<void(int32_t period, int32_t count)> auto_delete_applied;
+/// Mode 4: the chats that are to take `period`. The window that opened it sets it and says in how many the service
+/// took it.
+inline Hook<void(int32_t period, std::span<const DialogIndex> chats)> auto_delete_chats_chosen;
 
 /// Mode 5 has sent its request; the windows sleep until `gui_picker_group_created`.
 inline Hook<void()> new_group_requested;

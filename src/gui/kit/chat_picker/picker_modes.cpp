@@ -12,7 +12,6 @@
 #include "texts/chat_picker.h"
 #include "texts/program.h"
 #include "worker/protocol/published.h"
-#include "worker/protocol/records/auto_delete.h"
 
 #include <algorithm>
 
@@ -92,18 +91,15 @@ std::vector<DialogIndex> chosen_ids() {
 }
 
 void apply_auto_delete() {
-    const int32_t period = std::max(picker.account_ttl, 0);
-    int32_t count = 0;
+    std::vector<DialogIndex> chats;
     for (const ChatListRow* row : chosen_rows(*window().list)) {
-        if (row->id >= 0) {
-            session.send(SetChatTtl{.chat = row->id, .seconds = period});
-            ++count;
-        }
+        if (row->id >= 0)
+            chats.push_back(row->id);
     }
-    if (count == 0)
+    if (chats.empty())
         return;
-    auto_delete_applied(period, count);
     close_picker();
+    auto_delete_chats_chosen(std::max(picker.account_ttl, 0), chats);
 }
 
 void create_group() {
@@ -260,7 +256,7 @@ void choose_in_picker(int32_t chat) {
     if (picker.mode != PickerMode::block_user || chat < 0)
         return;
     close_picker();
-    send_block(chat);
+    block_user_chosen(chat);
 }
 
 void selection_changed() {

@@ -119,7 +119,6 @@ void not_pickable_clicked();
 void picker_target_removed(DialogIndex chat);
 
 // profile_commands.cpp
-void send_block(DialogIndex user);
 void send_add_members(DialogIndex chat, std::vector<DialogIndex> members, bool hides_history);
 void send_share_contact(DialogIndex contact, DialogIndex chat);
 /// At most 200 members each.

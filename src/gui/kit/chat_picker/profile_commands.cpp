@@ -9,10 +9,6 @@
 #include "worker/protocol/records/chat_creation.h"
 #include "worker/protocol/records/profile_actions.h"
 
-void send_block(DialogIndex user) {
-    session.send(BlockPeer{.chat = user});
-}
-
 void send_add_members(DialogIndex chat, std::vector<DialogIndex> members, bool hides_history) {
     session.send(AddMembers{.chat = chat, .dialogs = std::move(members), .hides_history = hides_history});
 }

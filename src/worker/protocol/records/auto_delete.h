@@ -36,7 +36,8 @@ struct DefaultTtl {
                                        in_text(&DefaultTtl::line)};
 };
 
-/// Sets a chat's own period; 0 is off. The chat's row follows (WEVT_DIALOG_FIELD).
+/// Sets a chat's own period; 0 is off. The chat's row follows (WEVT_DIALOG_FIELD) once the service has it, and then
+/// ChatTtlSet.
 struct SetChatTtl {
     static constexpr SeamBinding binding{WCMD_SET_CHAT_TTL};
 
@@ -44,4 +45,19 @@ struct SetChatTtl {
     int32_t seconds = 0;
 
     static constexpr SeamFields fields{in_a(&SetChatTtl::chat), in_b(&SetChatTtl::seconds)};
+};
+
+/// How a SetChatTtl ended.
+struct ChatTtlSet {
+    static constexpr SeamBinding binding{WEVT_CHAT_TTL_SET};
+
+    DialogIndex chat = no_dialog;
+    int32_t seconds = 0; ///< As asked for.
+    int32_t rc = 0;      ///< API_ERR_TRANSPORT without an answer.
+    std::string error;
+
+    [[nodiscard]] bool ok() const { return rc == 0; }
+
+    static constexpr SeamFields fields{in_a(&ChatTtlSet::chat), in_b(&ChatTtlSet::seconds), in_rc(&ChatTtlSet::rc),
+                                       in_text(&ChatTtlSet::error)};
 };

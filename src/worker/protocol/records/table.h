@@ -169,7 +169,7 @@ using SeamEvents = JoinedRecords<
     // audio_player
     std::tuple<PlayerProgress, PlayerEnded>,
     // auto_delete
-    std::tuple<DefaultTtl>,
+    std::tuple<DefaultTtl, ChatTtlSet>,
     // available_reactions
     std::tuple<AvailableReactionsArrived>,
     // blocking
