@@ -52,13 +52,15 @@ OutgoingPoll outgoing_poll(const PollRequest& poll) {
 
 void wk_send_poll(WorkerMsg& command) {
     const auto* poll = command.data.get<PollRequest>();
-    if (!poll || !wk_send_prepare(command.a))
+    if (!poll)
         return;
+    if (!wk_send_prepare(command.a)) // the topic that it was to open said why not
+        return worker_post_event(WEVT_POLL_FAILED, {.a = command.a, .rc = send_not_attempted});
     ApiStatus status = send_not_attempted;
     if (const auto peer = request_peer(command.a)) {
         status = api_messages_send_media_poll(main_connection(), *peer, outgoing_poll(*poll), command.b);
         if (!worker_report_failure("sendMedia (Umfrage)", status))
-            return;
+            return worker_post_event(WEVT_POLL_SENT, {.a = command.a});
     }
     worker_post_event(WEVT_POLL_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }

@@ -49,6 +49,9 @@ void ItemPainter::draw_poll() {
         draw_icon(Icon::plus, choice_box_at(poll.add_row_y), m_colors.secondary);
         draw_label(label, cat_text(Text::add_an_option), m_colors.secondary);
     }
+    if (poll.explanation_y != 0)
+        draw_text_lines(m_port, m_metrics, poll.explanation, box.origin() + Point{0, poll.explanation_y},
+                        {m_colors.secondary});
     draw_poll_footer(line_at(poll.bottom_y));
 }
 

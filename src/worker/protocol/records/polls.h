@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-/// Sends a poll, as a reply where `reply_to` names a message. -> PollFailed when it fails.
+/// Sends a poll, as a reply where `reply_to` names a message. -> PollSent once the service has it, PollFailed when it
+/// fails.
 struct SendPoll {
     static constexpr SeamBinding binding{WCMD_SEND_POLL};
 
@@ -19,6 +20,15 @@ struct SendPoll {
     PollRequest poll;
 
     static constexpr SeamFields fields{in_a(&SendPoll::chat), in_b(&SendPoll::reply_to), attached(&SendPoll::poll)};
+};
+
+/// The service took a poll that was sent.
+struct PollSent {
+    static constexpr SeamBinding binding{WEVT_POLL_SENT};
+
+    DialogIndex chat = no_dialog;
+
+    static constexpr SeamFields fields{in_a(&PollSent::chat)};
 };
 
 /// Sending a poll failed.
