@@ -269,6 +269,39 @@ TEST_F(PollTest, APollStaysInItsWindowUntilTheServiceHasIt) {
     EXPECT_EQ(server.requests("messages.sendMedia").size(), sends);
 }
 
+/// A poll whose send got no answer, though the service took it, goes again as the same send when Create is pressed
+/// once more: the service has it once, and the window closes as for a poll that went.
+TEST_F(PollTest, APollTriedAgainAfterASilenceIsInTheChatOnce) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    type("Tea or coffee?\n\nTea\nCoffee");
+    server.mishandle_next("messages.sendMedia", localdc::Mishap::drop_after);
+    std::string told;
+    meanwhile([&] {
+        told = box_text();
+        press_key(RAWKEY_RETURN);
+    });
+    click("Create");
+    await_request("messages.sendMedia");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the poll was sent"));
+    ASSERT_TRUE(has_window("New poll"));
+
+    click("Create");
+    await_request("messages.sendMedia", 2);
+    await([&] { return !has_window("New poll") && !has_window("New poll - waiting for Telegram..."); });
+    const auto sends = server.requests("messages.sendMedia");
+    EXPECT_EQ(sends[0].body["random_id"], sends[1].body["random_id"]) << "the same send";
+    const auto world = server.world();
+    const localdc::Id channel = world->named("Ridge Quiz");
+    size_t polls = 0;
+    for (const int32_t id : world->history(robin, channel)) {
+        const Json& media = world->message_at(robin, channel, id).content.value("media", Json::object());
+        polls += media.value("_", "") == "messageMediaPoll" ? 1 : 0;
+    }
+    EXPECT_EQ(polls, 1U);
+}
+
 TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     choose_menu("Dark Theme");
     open_chat("Ridge Quiz", "Channel created");

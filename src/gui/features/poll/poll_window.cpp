@@ -65,6 +65,7 @@ void pollwin_open(DialogIndex chat, bool is_channel) {
     if (poll.sending)
         return open_dialog(poll.window); // the poll on its way stays until the service has it or refuses it
     pollwin_close();
+    ++poll.attempt;
     poll.is_channel = is_channel;
     poll.public_voters = poll.allow_adding = !is_channel;
     poll.multiple_answers = poll.allow_revoting = poll.shuffle = true;

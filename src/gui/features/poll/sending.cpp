@@ -105,7 +105,8 @@ bool pollwin_send() {
     const DialogIndex chat = poll.chat;
     const int32_t reply_to = gui_reply_target(chat);
     gui_send_options_flush();
-    if (!session.send(SendPoll{.chat = chat, .reply_to = reply_to, .poll = std::move(*request)}))
+    if (!session.send(
+            SendPoll{.chat = chat, .reply_to = reply_to, .attempt = poll.attempt, .poll = std::move(*request)}))
         return false;
     poll.sending = true;
     poll.reply_to = reply_to;

@@ -17,9 +17,13 @@ struct SendPoll {
 
     DialogIndex chat = no_dialog;
     int32_t reply_to = 0;
+    /// Names the poll that the user means to send, the same again for each try of it: a try after one that got no
+    /// answer goes as the same send, which the service takes once.
+    int32_t attempt = 0;
     PollRequest poll;
 
-    static constexpr SeamFields fields{in_a(&SendPoll::chat), in_b(&SendPoll::reply_to), attached(&SendPoll::poll)};
+    static constexpr SeamFields fields{in_a(&SendPoll::chat), in_b(&SendPoll::reply_to), in_rc(&SendPoll::attempt),
+                                       attached(&SendPoll::poll)};
 };
 
 /// The service took a poll that was sent.
