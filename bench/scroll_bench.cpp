@@ -123,18 +123,26 @@ double page_seconds(ChatView& view, const ShownChat& chat) {
     return seconds;
 }
 
-/// A copy of a picture of the view's size: the best of a few, after one that is not timed, so that they find the
-/// processor's caches as copies after copies do, whatever ran in between. Copies are cheap beside steps.
+/// A copy of a picture of the view's size: in each turn the best of a few, after one that is not timed, so that they
+/// find the processor's caches as copies after copies do, whatever ran in between. Copies are cheap beside steps.
+/// A copy, all memory traffic, follows this machine's changes of pace far more than a step does: its best over a few
+/// hundred milliseconds differs by up to a quarter from one moment to the next, where a step's differs by a tenth.
+/// So the copy takes turns with the steps both with and without the wallpaper, and its best over both is what each is
+/// set against.
 class Copy {
 public:
     double seconds() {
         BltBitMap(m_source, m_source.bounds(), m_target, {});
-        return best_seconds_of(4, [&] { BltBitMap(m_source, m_source.bounds(), m_target, {}); });
+        const double seconds = best_seconds_of(4, [&] { BltBitMap(m_source, m_source.bounds(), m_target, {}); });
+        m_best = std::min(m_best, seconds);
+        return seconds;
     }
+    double best() const { return m_best; }
 
 private:
     const BitMap m_source{view_size};
     BitMap m_target{view_size};
+    double m_best = std::numeric_limits<double>::max();
 };
 
 } // namespace
@@ -152,13 +160,15 @@ int main() {
     // Each ratio's sides are taken in turns (see `best_in_turns`), each chat in its own view, so that its view
     // keeps what it kept from its last run as it would were its runs one after the other.
     Copy copy;
+    const auto copy_turn = [&] { return copy.seconds(); };
+    double scroll_step = 0;
     {
         const ShownChat short_chat(short_pane, 50);
         const ShownChat long_chat(long_pane, 1000);
-        const auto [copy_seconds, short_step, long_step] = best_in_turns(
-            runs, [&] { return copy.seconds(); }, [&] { return warm_step_seconds(desktop, short_pane); },
+        const auto [_, short_step, long_step] = best_in_turns(
+            runs, copy_turn, [&] { return warm_step_seconds(desktop, short_pane); },
             [&] { return warm_step_seconds(desktop, long_pane); });
-        print_figure("scroll_vs_copy", long_step / copy_seconds);
+        scroll_step = long_step;
         print_figure("scroll_growth", long_step / short_step);
     }
     {
@@ -187,11 +197,12 @@ int main() {
 
     // A wallpaper stands still, so every step paints the whole view.
     VERIFY(img_wallpaper_load(default_wallpaper_path), "The built-in wallpaper is missing");
+    double wallpaper_step = 0;
     {
         const ShownChat long_chat(long_pane, 1000);
-        const auto [copy_seconds, long_step] = best_in_turns(
-            runs, [&] { return copy.seconds(); }, [&] { return warm_step_seconds(desktop, long_pane); });
-        print_figure("scroll_on_wallpaper_vs_copy", long_step / copy_seconds);
+        wallpaper_step = best_in_turns(runs, copy_turn, [&] { return warm_step_seconds(desktop, long_pane); })[1];
     }
+    print_figure("scroll_vs_copy", scroll_step / copy.best());
+    print_figure("scroll_on_wallpaper_vs_copy", wallpaper_step / copy.best());
     draw_shutdown();
 }
