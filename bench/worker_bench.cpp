@@ -86,10 +86,14 @@ private:
     }
 };
 
-/// The worker's time per chat for a list of `chats`, in a fresh profile: a later run would find the chats stored.
-double seconds_per_chat(int chats) {
-    const ScratchProfile profile;
-    return Session(chats).seconds_per_chat();
+template <typename Measure>
+double least_of(Measure measure) {
+    double least = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+        const ScratchProfile profile; // or a later run would find the file downloaded
+        least = std::min(least, measure());
+    }
+    return least;
 }
 
 /// The cipher alone against the download: the best of several of each, taken in turns so that both meet the same
@@ -112,9 +116,8 @@ double download_vs_cipher() {
 } // namespace
 
 int main() {
-    // In turns (see `best_in_turns`).
-    const auto [few, many] = best_in_turns(
-        runs, [] { return seconds_per_chat(500); }, [] { return seconds_per_chat(5000); });
+    const double few = least_of([] { return Session(500).seconds_per_chat(); });
+    const double many = least_of([] { return Session(5000).seconds_per_chat(); });
     print_figure("dialogs_growth", many / few);
     print_figure("download_vs_cipher", download_vs_cipher());
 }
