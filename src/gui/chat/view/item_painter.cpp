@@ -1,6 +1,5 @@
 #include "gui/chat/view/item_painter.h"
 
-#include "gui/chat/view/paint_text.h"
 #include "gui/draw/avatar.h"
 
 ItemPainter::ItemPainter(RastPort& port, const LayoutContext& context, const ViewMarks& marks, const LayoutItem& item,
@@ -29,12 +28,13 @@ void ItemPainter::paint() {
 
 int ItemPainter::draw_label(Rect box, std::string_view text, Ink ink, FontStyle style) {
     const FontScope styled(m_port, style);
-    return draw_text(m_port, {box.x, centered_baseline(m_port, box)}, cut_to_width(m_port, text, box.width), ink);
+    return draw_text(m_port, {box.x, centered_baseline(m_port, box)}, draw_text_ellipsized(m_port, text, box.width),
+                     ink);
 }
 
 void ItemPainter::draw_label_centered(Rect box, std::string_view text, Ink ink, FontStyle style) {
     const FontScope styled(m_port, style);
-    draw_text_centered(m_port, box, cut_to_width(m_port, text, box.width), ink);
+    draw_text_centered(m_port, box, draw_text_ellipsized(m_port, text, box.width), ink);
 }
 
 void ItemPainter::draw_label_before(Point top_right, std::string_view text, Ink ink, FontStyle style) {

@@ -55,8 +55,8 @@ NoticeLayout lay_out(const ViewNotice& notice, const ViewMetrics& metrics, Rect 
 
 /// A text too wide for the area ends in the truncation mark rather than mid-word.
 void draw_empty_pill(RastPort& port, const ViewMetrics& metrics, Rect area, std::string_view whole) {
-    const std::string text = cut_to_width(measuring_port(*metrics.font, FSF_BOLD), whole,
-                                          area.width - 2 * metrics.margin_x - 2 * metrics.pad_x);
+    const std::string text = draw_text_ellipsized(measuring_port(*metrics.font, FSF_BOLD), whole,
+                                                  area.width - 2 * metrics.margin_x - 2 * metrics.pad_x);
     const Rect lowered = area.translated({0, metrics.scale(14)});
     const Rect pill = centered_in(lowered, {metrics.bold_width(text) + 2 * metrics.pad_x, metrics.pill_h});
     draw_smooth_round_rect(port, pill, pill.height / 2, Slot::service_bg);

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr std::string_view cut_mark = "..";
-constexpr std::string_view dropped_before_cut = " .,;:";
-
 /// In pixels for a font of 13, from the top right corner of the box.
 struct PatternPlace {
     int from_right;
@@ -94,15 +91,6 @@ void draw_stripes(RastPort& port, const ViewMetrics& metrics, Rect box, const Qu
 }
 
 } // namespace
-
-std::string cut_to_width(const RastPort& port, std::string_view text, int width) {
-    if (draw_text_width(port, text) <= width)
-        return std::string(text);
-    std::string_view start = draw_text_prefix(port, text, width - draw_text_width(port, cut_mark));
-    while (!start.empty() && dropped_before_cut.find(start.back()) != std::string_view::npos)
-        start.remove_suffix(1);
-    return std::string(start).append(cut_mark);
-}
 
 void draw_line_piece(RastPort& port, const ViewMetrics& metrics, const MessageText& text, const LayoutLine& line,
                      Point at, const TextInks& inks) {

@@ -14,10 +14,6 @@ struct TextInks {
     int hovered_entity = no_entity;
 };
 
-/// The text if it fits into `width`, else its start with ".." behind it, without the blanks and stops that the cut
-/// would leave before the mark.
-std::string cut_to_width(const RastPort& port, std::string_view text, int width);
-
 /// `at` is the top left corner of the line's first letter.
 void draw_line_piece(RastPort& port, const ViewMetrics& metrics, const MessageText& text, const LayoutLine& line,
                      Point at, const TextInks& inks);

@@ -1,6 +1,5 @@
 #include "gui/chat/view/top_bars.h"
 
-#include "gui/chat/view/paint_text.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 
@@ -36,7 +35,7 @@ void draw_bar_line(RastPort& port, Point baseline, int width, std::string_view t
     std::string line(text);
     std::replace(line.begin(), line.end(), '\n', ' ');
     const FontScope styled(port, style);
-    draw_text(port, baseline, cut_to_width(port, line, width), ink);
+    draw_text(port, baseline, draw_text_ellipsized(port, line, width), ink);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "gui/chat/common/number_formats.h"
 #include "gui/chat/view/album.h"
 #include "gui/chat/view/message_layout.h"
-#include "gui/chat/view/paint_text.h"
 #include "gui/chat/view/view_data.h"
 #include "view_test.h"
 
@@ -48,8 +47,8 @@ TEST_F(Layout, ACutTextEndsInTheMarkRightAfterAWord) {
           std::pair{"Bring lunch and a warm layer.", "Bring lunch and a warm layer.."},
           std::pair{"Bring lunch and a warm layer. Or two,", "Bring lunch and a warm layer. Or two.."},
           std::pair{"Bring lun", "Bring lun.."}})
-        EXPECT_EQ(cut_to_width(port, text, draw_text_width(port, cut_after) + mark), shown);
-    EXPECT_EQ(cut_to_width(port, text, draw_text_width(port, text)), text);
+        EXPECT_EQ(draw_text_ellipsized(port, text, draw_text_width(port, cut_after) + mark), shown);
+    EXPECT_EQ(draw_text_ellipsized(port, text, draw_text_width(port, text)), text);
 }
 
 TEST_F(Layout, RunsEndAfterAQuarterOfAnHourOrAnInterruption) {

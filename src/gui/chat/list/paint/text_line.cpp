@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::string_view ellipsis = "...";
-constexpr std::string_view cut_before_ellipsis = " .,;:";
 
 Point icon_origin(const TextLine& line, Icon icon, int x) {
     return {x, line.middle() - icon_height(icon, line.height()) / 2};
@@ -24,10 +23,7 @@ int ChatList_DrawTextClipped(RastPort& port, Point at, std::string_view text, in
     const int room = width - draw_text_width(port, ellipsis);
     if (room < 0)
         return 0;
-    std::string_view start = draw_text_prefix(port, text, room);
-    // The ellipsis stands for what follows the last word: a blank or a stop before it would make a gap or four dots.
-    while (!start.empty() && cut_before_ellipsis.find(start.back()) != std::string_view::npos)
-        start.remove_suffix(1);
+    const std::string_view start = draw_text_cut_prefix(port, text, room);
     return draw_text(port, {draw_text(port, at, start, ink), at.y}, ellipsis, ink) - at.x;
 }
 
