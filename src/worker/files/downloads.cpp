@@ -1,6 +1,7 @@
 #include "worker/files/downloads.h"
 
 #include "api/downloads.h"
+#include "api/history.h"
 #include "core/text_encoding.h"
 #include "crypto/master_key.h"
 #include "picture/cache_folders.h"
@@ -23,6 +24,8 @@ constexpr size_t most_documents = 64;
 constexpr size_t most_queued = 8;
 constexpr size_t most_sent_files = 16;
 constexpr int most_retries = 3;
+/// How often one download may fetch its message again for a fresh file reference.
+constexpr int most_renewals = 3;
 constexpr uint32_t document_key_salt = 0x444F4321; // "DOC!"
 constexpr std::string_view voice_folder = "voice";
 /// The GUI hears of a running download's percent at most this often, each wake of it costing the worker one more: it
@@ -38,6 +41,8 @@ struct DocumentRingEntry {
     uint64_t size = 0; ///< 0 when unknown.
     std::string name;
     bool is_voice = false;
+    PeerEntry peer;         ///< The chat of the message that carries it,
+    int32_t message_id = 0; ///< and the message, which gives a fresh file reference when the one held has expired.
 
     Bytes location() const { return document_location(id, access_hash, file_reference); }
 };
@@ -83,7 +88,8 @@ struct RunningDownload {
     DocumentRingEntry document;
     PartialFile file;
     uint64_t offset = 0;
-    int retries = 0; ///< Of the current part.
+    int retries = 0;  ///< Of the current part.
+    int renewals = 0; ///< Of the file reference.
     uint8_t percent = 0;
     uint8_t told_percent = 0;                ///< The last that the GUI was told.
     std::optional<Duration> percent_told_at; ///< Nothing before the first.
@@ -219,8 +225,39 @@ bool start_next() {
     return false;
 }
 
+bool is_stale_reference(const ApiStatus& status) {
+    return status.rc == API_ERR_RPC && status.error.find("FILE_REFERENCE_") != std::string::npos;
+}
+
+/// A file reference lasts only so long: the message is fetched again, and with the reference that it carries now the
+/// same part is asked again at the next step. False when the message gives none that is new, as when it is gone.
+bool renew_reference(RunningDownload& download) {
+    DocumentRingEntry& document = download.document;
+    if (download.renewals >= most_renewals || document.message_id == 0)
+        return false;
+    ++download.renewals;
+    const RawInputPeer peer = wk_peer_input_saved(document.peer);
+    if (!peer.valid())
+        return false;
+    const auto found = api_messages_get_messages(main_connection(), peer, std::array{document.message_id});
+    if (!found.ok())
+        return false;
+    for (const TlMessage& message : found.value) {
+        if (!message.has_document || message.doc_id != document.id || message.doc_file_ref == document.file_reference)
+            continue;
+        document.file_reference = message.doc_file_ref;
+        if (DocumentRingEntry* known = state.ring.find(document.key); known && known->id == document.id)
+            known->file_reference = message.doc_file_ref;
+        worker_report("datei: DC%ld Dateireferenz erneuert", document.dc);
+        return true;
+    }
+    return false;
+}
+
 void handle_failure(RunningDownload& download, const ApiStatus& status) {
     const int32_t dc = download.document.dc;
+    if (is_stale_reference(status) && renew_reference(download))
+        return;
     if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
         worker_report_file_failure("datei", dc, status);
         const DocumentKey key = download.document.key;
@@ -345,6 +382,8 @@ void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
         .size = static_cast<uint64_t>(std::max<int64_t>(message.file_size, 0)),
         .name = worker_safe_file_name(message),
         .is_voice = message.media_kind == TlMediaKind::voice,
+        .peer = message.peer,
+        .message_id = message.id,
     };
     if (DocumentRingEntry* known = state.ring.find(document.key))
         *known = document;

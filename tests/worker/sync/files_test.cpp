@@ -433,6 +433,60 @@ TEST_F(Files, OneThatEndsEarlyHasFailed) {
     EXPECT_TRUE(list_folder(downloads_folder()).empty());
 }
 
+// A file reference lasts only so long. One that has expired, before the first part or midway, is renewed from the
+// message, and the download goes on where it was; before, it failed with FILE_REFERENCE_EXPIRED. A message that is gone
+// gives no new one, and the refusal is told with nothing left behind.
+TEST_F(Files, AnExpiredFileReferenceIsRenewedFromTheMessageAndTheDownloadGoesOn) {
+    enum class When { before, midway, message_gone };
+    struct Case {
+        std::string_view name;
+        When when;
+    };
+    const Case cases[] = {{"before.bin", When::before}, {"midway.bin", When::midway}, {"gone.bin", When::message_gone}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string original = noise((1 << 20) + 7);
+        const DocumentKey file = sam_sends(each.name, original);
+        const localdc::Id document = server.world()->files.rbegin()->first;
+        server.forget_requests();
+        forget_events();
+        if (each.when == When::midway) {
+            hold_after_parts = 2;
+            send(WCMD_DOWNLOAD_FILE, file);
+            ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+            server.world()->renew_file_reference(document);
+            server.release_answers();
+        } else {
+            {
+                const auto world = server.world();
+                world->renew_file_reference(document);
+                if (each.when == When::message_gone)
+                    world->delete_messages(robin, sam, {*world->history(robin, sam).rbegin()}, true);
+            }
+            send(WCMD_DOWNLOAD_FILE, file);
+        }
+        const Event end = await_end();
+        const std::vector<Event> refused = take_all(WEVT_DOWNLOAD_REFUSED);
+        EXPECT_FALSE(server.requests("messages.getMessages").empty()) << "the message was fetched again";
+        if (each.when == When::message_gone) {
+            EXPECT_EQ(end.b, transfer_failed);
+            ASSERT_EQ(refused.size(), 1U);
+            EXPECT_THAT(refused.front().text, testing::HasSubstr("FILE_REFERENCE_EXPIRED"));
+            EXPECT_FALSE(file_exists(AddPart(downloads_folder(), std::string(each.name))));
+            EXPECT_FALSE(file_exists(AddPart(downloads_folder(), std::string(each.name) + ".part")));
+            continue;
+        }
+        EXPECT_EQ(end.b, transfer_done);
+        EXPECT_TRUE(refused.empty());
+        EXPECT_TRUE(contents(end.text) == original) << "the whole file, byte for byte";
+        std::vector<int64_t> offsets;
+        for (const localdc::Request& request : server.requests("upload.getFile"))
+            offsets.push_back(request.body["offset"]);
+        EXPECT_EQ(offsets.front(), 0);
+        EXPECT_LE(std::ranges::count(offsets, 0), 2) << "not begun again from the start";
+    }
+}
+
 TEST_F(Files, AMigrationAnswerOfTheMainConnectionIsFollowed) {
     const DocumentKey file = sam_sends("moved.bin", "contents");
     server.fail_next("upload.getFile", {303, "FILE_MIGRATE_4"});
