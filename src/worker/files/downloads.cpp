@@ -134,6 +134,49 @@ void tell_not_taken(DocumentKey key, DownloadNotTakenWhy why) {
     worker_post_event(WEVT_DOWNLOAD_NOT_TAKEN, {.a = key, .b = static_cast<int32_t>(why)});
 }
 
+DocumentRingEntry document_of(const TlMessage& message) {
+    return {
+        .key = fold_id(static_cast<int64_t>(message.doc_id), document_key_salt),
+        .id = message.doc_id,
+        .dc = message.doc_dc_id,
+        .access_hash = message.doc_access_hash,
+        .file_reference = message.doc_file_ref,
+        .size = static_cast<uint64_t>(std::max<int64_t>(message.file_size, 0)),
+        .name = worker_safe_file_name(message),
+        .is_voice = message.media_kind == TlMediaKind::voice,
+        .peer = message.peer,
+        .message_id = message.id,
+    };
+}
+
+/// The message's file, kept in the ring in place of what was kept of it before.
+const DocumentRingEntry& keep_document(const TlMessage& message) {
+    const DocumentRingEntry document = document_of(message);
+    if (DocumentRingEntry* known = state.ring.find(document.key)) {
+        *known = document;
+        return *known;
+    }
+    return state.ring.append(document);
+}
+
+/// A file that has left the ring since its message came: the message is fetched again, which keeps the file anew.
+/// Null when it cannot be, as when the message is gone.
+const DocumentRingEntry* fetch_document_again(DocumentKey key, DialogIndex chat, int32_t message_id) {
+    if (message_id == 0 || chat == no_dialog || !worker_connected())
+        return nullptr;
+    const auto peer = request_peer(chat);
+    if (!peer)
+        return nullptr;
+    const auto found = api_messages_get_messages(main_connection(), *peer, std::array{message_id});
+    if (!found.ok())
+        return nullptr;
+    for (const TlMessage& message : found.value) {
+        if (message.has_document && document_of(message).key == key)
+            return &keep_document(message);
+    }
+    return nullptr;
+}
+
 bool is_running(DocumentKey key) {
     return state.running && state.running->document.key == key;
 }
@@ -161,10 +204,13 @@ void sweep_once(const std::string& folder) {
         state.swept_folders.push_back(folder);
 }
 
-void worker_download_request(DocumentKey key) {
+/// `chat` and `message_id` name the message of the file, for when the ring no longer holds it.
+void worker_download_request(DocumentKey key, DialogIndex chat, int32_t message_id) {
     if (is_under_way(key))
         return;
     const DocumentRingEntry* document = state.ring.find(key);
+    if (!document)
+        document = fetch_document_again(key, chat, message_id);
     if (!document)
         return tell_not_taken(key, DownloadNotTakenWhy::forgotten);
     if (!worker_connected()) {
@@ -373,23 +419,7 @@ void record_sent_file(const TlMessage& message, uint64_t size) {
 } // namespace
 
 void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
-    const DocumentRingEntry document{
-        .key = fold_id(static_cast<int64_t>(message.doc_id), document_key_salt),
-        .id = message.doc_id,
-        .dc = message.doc_dc_id,
-        .access_hash = message.doc_access_hash,
-        .file_reference = message.doc_file_ref,
-        .size = static_cast<uint64_t>(std::max<int64_t>(message.file_size, 0)),
-        .name = worker_safe_file_name(message),
-        .is_voice = message.media_kind == TlMediaKind::voice,
-        .peer = message.peer,
-        .message_id = message.id,
-    };
-    if (DocumentRingEntry* known = state.ring.find(document.key))
-        *known = document;
-    else
-        state.ring.append(document);
-
+    const DocumentRingEntry& document = keep_document(message);
     if (message.out && !state.sent_files.empty())
         record_sent_file(message, document.size);
     record.doc_key = document.key;
@@ -424,7 +454,8 @@ void worker_purge_plain_chat_files() {
 }
 
 void register_downloads(WorkerRegistry& registry) {
-    registry.on_command(WCMD_DOWNLOAD_FILE, [](WorkerMsg& command) { worker_download_request(command.a); });
+    registry.on_command(WCMD_DOWNLOAD_FILE,
+                        [](WorkerMsg& command) { worker_download_request(command.a, command.rc, command.b); });
     registry.on_command(WCMD_CANCEL_DOWNLOAD, [](WorkerMsg& command) { worker_remove_partials(command.a); });
     registry.on_command(WCMD_SET_DOWNLOAD_DIR, [](WorkerMsg& command) {
         // "Downloads" is what the settings store when no folder was chosen: the desktop's download folder, as before

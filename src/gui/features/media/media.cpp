@@ -176,7 +176,8 @@ void use_clicked_file() {
         take_wish(file);
         show_download(file, DownloadState::none);
         session.send(CancelDownload{.file = file});
-    } else if (session.send(DownloadFile{.file = file})) {
+    } else if (session.send(
+                   DownloadFile{.file = file, .chat = gui_current_chat(), .message_id = message ? message->id : 0})) {
         state.wanted_file = file;
         state.wish = FileWish::open_again;
         state.keys_at_click = mui::keys_pressed();

@@ -10,13 +10,17 @@
 #include <memory>
 #include <string>
 
-/// Fetches a message's file into the cache. -> DownloadProgress, repeatedly.
+/// Fetches a message's file into the cache. -> DownloadProgress, repeatedly. The message, when it is named, is fetched
+/// again for a file that the worker no longer holds.
 struct DownloadFile {
     static constexpr SeamBinding binding{WCMD_DOWNLOAD_FILE};
 
     DocumentKey file = 0;
+    DialogIndex chat = no_dialog;
+    int32_t message_id = 0;
 
-    static constexpr SeamFields fields{in_a(&DownloadFile::file)};
+    static constexpr SeamFields fields{in_a(&DownloadFile::file), in_rc(&DownloadFile::chat),
+                                       in_b(&DownloadFile::message_id)};
 };
 
 /// Stops fetching a file. -> DownloadProgress.
