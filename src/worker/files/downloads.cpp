@@ -257,6 +257,7 @@ void announce_progress(RunningDownload& download) {
 }
 
 bool start_next() {
+    worker_save_download_records();
     const std::string folder = folder_for(state.queue.front());
     state.running.emplace(std::move(state.queue.front()), folder);
     state.queue.pop_front();
@@ -328,7 +329,8 @@ void complete(RunningDownload& download) {
         return handle_failure(download, file_write_failed);
     }
 
-    post_progress(download.document.key, transfer_done, *path);
+    // A record that the disk did not take is told with the file, which is whole: the next start would not know it.
+    post_progress(download.document.key, transfer_done, *path, download.file.record_error());
     state.running.reset();
 }
 
@@ -383,6 +385,7 @@ void worker_download_slice() {
 void drop_silently() {
     state.running.reset();
     state.queue.clear();
+    worker_save_download_records();
 }
 
 void forget_account() {

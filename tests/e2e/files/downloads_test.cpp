@@ -97,6 +97,25 @@ TEST_F(DownloadsTest, AFileThatTheDiskCannotTakeIsTold) {
         EXPECT_EQ(message_of("notes.txt").doc_state, DownloadState::none);
     }
     download("notes.txt");
+
+    // The profile's disk alone is full: the file is whole, and the user hears that the program could not note it.
+    receive("memo.txt", "Another few words.");
+    {
+        const FullDisk profile("");
+        std::string told;
+        meanwhile_when([&] { return shows("could not be noted"); },
+                       [&] {
+                           desktop().button(SELECTUP);
+                           told = box_text();
+                           screenshot("download_not_noted");
+                           press_key(RAWKEY_RETURN);
+                       });
+        click(message_with("memo.txt"));
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr("There is no space left on the disk."));
+        EXPECT_EQ(message_of("memo.txt").doc_state, DownloadState::complete);
+    }
+    EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "memo.txt")));
 }
 
 /// A download that the service refuses, or that cannot be asked for, is told in words: before, the arrow only came

@@ -383,6 +383,34 @@ TEST_F(Files, ASessionThatTheDiskCannotTakeIsToldOnceAndWrittenWhenThereIsRoom) 
     EXPECT_FALSE(download(far).empty());
 }
 
+// A download whose record the profile's full disk does not take is whole, and says so with its end: before, nothing was
+// told, and the next start knew nothing of the file and fetched it again under a second name. The record is written
+// with the next download once there is room.
+TEST_F(Files, ADownloadWhoseRecordTheDiskCannotTakeIsToldAndNotedOnceThereIsRoom) {
+    const DocumentKey first = sam_sends("kept.bin", "the kept one");
+    const localdc::Id kept = server.world()->files.rbegin()->first;
+    std::string path;
+    {
+        const FullDisk full("");
+        send(WCMD_DOWNLOAD_FILE, first);
+        const Event end = await_end();
+        EXPECT_EQ(end.b, transfer_done);
+        EXPECT_EQ(end.rc, static_cast<int32_t>(IoError::disk_full));
+        path = end.text;
+        EXPECT_EQ(contents(path), "the kept one");
+    }
+    send(WCMD_DOWNLOAD_FILE, sam_sends("next.bin", "the next one"));
+    EXPECT_EQ(await_end().rc, 0);
+
+    stop_worker();
+    log_in();
+    const size_t asked = server.requests("upload.getFile").size();
+    const Event again = (send(WCMD_DOWNLOAD_FILE, sam_sends_again(kept)), await_end());
+    EXPECT_EQ(again.b, transfer_done);
+    EXPECT_EQ(again.text, path) << "known, and not fetched a second time";
+    EXPECT_EQ(server.requests("upload.getFile").size(), asked);
+}
+
 TEST_F(Files, HostileNamesStayInsideTheFolder) {
     for (const char* name : {"../../escape", "/etc/escape", "ENVARC:service.conf", ".bashrc", "..", "a\\b\n\1772f"}) {
         const std::string path = download(sam_sends(name, name));

@@ -190,6 +190,9 @@ void follow_download(DownloadProgress& progress) {
     const DocumentKey file = progress.file;
     if (progress.percent == transfer_done) {
         show_download(file, DownloadState::complete, whole_file);
+        if (progress.io_error != 0)
+            gui_tell_not_saved(gui_main_window(), cat_text(Text::download_not_noted),
+                               static_cast<IoError>(progress.io_error));
         const FileWish wish = take_wish(file);
         if (wish != FileWish::none && playback_starter(file, progress.path))
             return;

@@ -39,7 +39,7 @@ struct DownloadProgress {
     DocumentKey file = 0;
     int32_t percent = 0;  ///< Or `transfer_done` or `transfer_failed`.
     std::string path;     ///< The cached file, once it is done.
-    int32_t io_error = 0; ///< An IoError when it failed on the disk, else 0.
+    int32_t io_error = 0; ///< An IoError when it failed on the disk, or when the disk did not take its record; else 0.
 
     static constexpr SeamFields fields{in_a(&DownloadProgress::file), in_b(&DownloadProgress::percent),
                                        in_text(&DownloadProgress::path), in_rc(&DownloadProgress::io_error)};
