@@ -242,14 +242,15 @@ void cancel_all() {
         worker_remove_partials(state.queue.back().key);
 }
 
-/// A percent that is not told yet goes with the first part that comes once the interval is over.
-void announce_progress(RunningDownload& download) {
+/// A percent that is not told yet goes with the first part that comes once the interval is over, or at once when the
+/// next part did not come: the file then stands still, and shows what it has.
+void announce_progress(RunningDownload& download, bool stalled = false) {
     const uint64_t one_percent = download.document.size / 100;
     download.percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
     if (download.percent == download.told_percent)
         return;
     const Duration now = GetUpTime();
-    if (download.percent_told_at && now - *download.percent_told_at < progress_interval)
+    if (!stalled && download.percent_told_at && now - *download.percent_told_at < progress_interval)
         return;
     download.told_percent = download.percent;
     download.percent_told_at = now;
@@ -315,6 +316,7 @@ void handle_failure(RunningDownload& download, const ApiStatus& status) {
         return;
     }
     ++download.retries;
+    announce_progress(download, true);
     worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);
     if (worker_is_main_dc(dc))
         worker_reconnect_catch_up();

@@ -22,8 +22,10 @@ class Files : public MessagesTest {
 protected:
     void SetUp() override { meet_sam(); }
 
-    /// Holds the answer of the next file part once this many parts have been answered.
+    /// Holds the answer of the next file part once this many parts have been answered, or does to it what `mishap`
+    /// says.
     std::atomic<size_t> hold_after_parts = 0;
+    std::atomic<localdc::Mishap> mishap = localdc::Mishap::hold_answer;
     /// How far the clock moves at the end of each of the worker's rounds.
     std::atomic<Duration> step_per_round{Duration(0)};
 
@@ -32,7 +34,7 @@ protected:
             clock.advance(step_per_round);
             if (hold_after_parts != 0 && server.requests("upload.getFile").size() == hold_after_parts) {
                 hold_after_parts = 0;
-                server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+                server.mishandle_next("upload.getFile", mishap.exchange(localdc::Mishap::hold_answer));
             }
         });
     }
@@ -158,20 +160,25 @@ TEST_F(Files, ACancelledDownloadLeavesNothing) {
 }
 
 // The GUI hears of a download's percent no more than four times a second, and of the first percent and of the end at
-// once.
+// once; and of what has come as soon as a part does not: before, a stalled download showed what it had a moment before.
 TEST_F(Files, ProgressIsToldAtMostFourTimesASecondAndTheEndAtOnce) {
     clock.set_pace(ManualClock::Pace::frozen);
     const struct {
         Duration step_per_round;
+        size_t lost_after_parts; ///< The connection is lost with the answer of the next part; 0 for none.
         std::vector<int32_t> told;
     } cases[] = {
-        {0s, {0, 12, transfer_done}},
-        {250ms, {0, 12, 25, 37, 50, 62, 75, 87, transfer_done}},
+        {0s, 0, {0, 12, transfer_done}},
+        {250ms, 0, {0, 12, 25, 37, 50, 62, 75, 87, transfer_done}},
+        {0s, 4, {0, 12, 50, transfer_done}},
     };
     int number = 0;
-    for (const auto& [step, told] : cases) {
+    for (const auto& [step, lost_after_parts, told] : cases) {
         const DocumentKey file = sam_sends(format_text("film%d.bin", ++number), noise(8 * 262'144));
         step_per_round = step;
+        server.forget_requests();
+        mishap = localdc::Mishap::drop_after;
+        hold_after_parts = lost_after_parts;
         send(WCMD_DOWNLOAD_FILE, file);
         const Event end = await_end();
         step_per_round = Duration(0);
