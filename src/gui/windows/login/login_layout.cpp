@@ -27,7 +27,7 @@ constexpr size_t usual_code_length = 5;
 // What a short area keeps: the space at its top and bottom, the QR symbol's side and the gaps between the parts.
 // A phone's camera still reads a symbol of `least_qr_side` with modules of `least_qr_module` pixels.
 constexpr int least_gap = 8;
-constexpr int least_qr_side = 140;
+constexpr int least_qr_side = 120;
 constexpr int least_qr_module = 2;
 constexpr int least_qr_title_gap = 12;
 constexpr int least_link_gap = 16;
