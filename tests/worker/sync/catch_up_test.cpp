@@ -60,12 +60,15 @@ protected:
     /// Applies the worker's events as the GUI would.
     const View& client_view() {
         for (const Event& event : take_all()) {
-            if (event.code == WEVT_MSG_DELETED) {
+            if (event.code == WEVT_READ_INBOX && event.a == dialog_of(m_peer)) {
+                m_unread = static_cast<int>(event.b);
+            } else if (event.code == WEVT_MSG_DELETED) {
                 m_view.erase(event.rc);
             } else if (event.code == WEVT_HISTORY_MSG || event.code == WEVT_NEW_MSG) {
                 const CVChatMsg& message = event.record<CVChatMsg>();
                 m_shown.insert(message.text);
                 const bool is_new = m_view.insert_or_assign(message.id, message.text).second;
+                m_unread += is_new && event.code == WEVT_HISTORY_MSG && !message.is_outgoing();
                 EXPECT_TRUE(is_new || event.code == WEVT_NEW_MSG) << message.text << " came twice";
             }
         }
@@ -106,9 +109,10 @@ protected:
 private:
 protected:
     std::set<std::string> m_shown; ///< every text that the client was given
+    int m_unread = 0;              ///< as the chat list counts them
+    localdc::Id m_peer = sam;      ///< the chat, as Robin knows it
 
 private:
-    localdc::Id m_peer = sam;
     View m_view;
     int m_written = 0;
 };
@@ -196,6 +200,22 @@ TEST_P(StalledCatchUp, AMessageWrittenAndDeletedMeanwhileNeverShows) {
     server.drop_connections();
     expect_equal_views();
     EXPECT_FALSE(m_shown.contains("Gone"));
+}
+
+/// Read on another device, then written to: what came after the read is unread, in whatever order it is told.
+TEST_P(StalledCatchUp, MessagesAfterAReadElsewhereStayUnread) {
+    if (GetParam() == Where::supergroup)
+        GTEST_SKIP() << "localdc pushes a channel's read elsewhere only, and no difference repeats it";
+    server.faults()->lose_updates = true;
+    {
+        const auto world = server.world();
+        world->read_history(robin, m_peer, *world->history(robin, m_peer).rbegin());
+    }
+    sam_writes(2);
+    server.faults()->lose_updates = false;
+    server.drop_connections();
+    expect_equal_views();
+    EXPECT_EQ(m_unread, 2);
 }
 
 /// A stalled program finds a burst of pushes waiting when it goes on.
