@@ -315,8 +315,10 @@ TEST_F(LargeGroupTest, MemberSwitchesReachTheService) {
 
 TEST_F(GroupSettingsTest, EditGroupStaysWhereItWasScrolledWhenAnAdministratorIsAdded) {
     open_edit_group();
+    // As many turns as it takes at this scale, over the place where the list began.
+    const Point list = locate("Group type").box.center();
     await([&] {
-        wheel(locate("Group type").box.center(), 3);
+        wheel(list, 3);
         return shows("Delete group");
     });
     const int members_y = locate("Members").box.y;
