@@ -557,10 +557,10 @@ TEST_F(BotPanelTest, ReportAsksWhyAndARestartedBotIsStartedAgain) {
     await([&] { return info_shows("Restart bot"); }); // the more menu follows the panel's word on the block
 
     server.forget_requests();
-    // The three dots at the top of the panel.
+    // The three dots at the top of the panel, whose margins follow the font.
     const Rect panel = box_of(main_window().info_list);
     meanwhile([&] { click("Restart bot"); });
-    click(Point{panel.right() - 44, panel.y + 25});
+    click(Point{panel.right() - font_scaled(44), panel.y + font_scaled(25)});
     await_request("contacts.unblock");
     request_where("messages.sendMessage",
                   [](const localdc::Json& sent) { return sent.value("message", "") == "/start"; });
