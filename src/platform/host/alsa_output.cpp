@@ -1,6 +1,7 @@
 #include "platform/host/sound_output.h"
 
 #include "platform/system/environment.h"
+#include "platform/system/helper_thread.h"
 #include "platform/system/shared_object.h"
 
 #include <alsa/asoundlib.h>
@@ -104,7 +105,7 @@ public:
         m_playing = true;
         // Loading the sound library and opening the device read the sound system's whole configuration: not on the
         // caller's thread, which has a window to show.
-        m_thread = std::thread([this, rate, samples = std::move(samples)] {
+        m_thread = start_helper([this, rate, samples = std::move(samples)] {
             if (snd_pcm_t* pcm = open_pcm(rate, 1, latency_us))
                 write_all(pcm, samples);
             else
