@@ -65,7 +65,7 @@ void Surface::copy_from(const Surface& source, Rect area, Point to) {
         copy.box = text.box.translated(shift);
         copy.visible = text.visible.intersected(from).translated(shift);
     }
-    forget_texts_under(target);
+    std::erase_if(texts, [target](const DrawnText& text) { return text.visible.intersects(target); });
     for (DrawnText& text : moved)
         record_text(std::move(text));
 }

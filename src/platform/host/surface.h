@@ -116,6 +116,10 @@ struct DrawnText {
     uint32_t color = 0;
     bool bold = false;
     std::vector<int> advances; ///< The width of each character.
+
+    /// Whether it can be read whole, as only such a text counts as shown: clipping let all of it through, and no
+    /// copy, such as the picture of a window in front, has covered a part of it.
+    bool is_whole() const { return visible.contains(box); }
 };
 
 /// The pixels behind a window or a bitmap.
@@ -130,10 +134,11 @@ struct Surface {
     uint32_t* at(int x, int y) { return pixels.data() + static_cast<size_t>(y) * size.width + x; }
     const uint32_t* at(int x, int y) const { return pixels.data() + static_cast<size_t>(y) * size.width + x; }
 
-    /// Drops the texts that painting over `area` makes unreadable.
+    /// Drops the texts that painting over `area` makes unreadable: those that it mostly covers.
     void forget_texts_under(Rect area);
     void record_text(DrawnText text);
-    /// Copies pixels together with the texts on them. Both sides are clipped, and `source` may be this surface.
+    /// Copies pixels together with the texts on them. Both sides are clipped, and `source` may be this surface. A text
+    /// that the copy covers in part is gone, and one that it brings in part is not whole.
     void copy_from(const Surface& source, Rect area, Point to);
 };
 

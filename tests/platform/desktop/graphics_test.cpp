@@ -230,6 +230,28 @@ TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
     EXPECT_EQ(ScreenText(window.bitmap.surface()).all(), "world");
 }
 
+/// What a person could not read whole is not shown: a text clipped by its parent, or partly covered by another window.
+TEST_F(Graphics, OnlyATextThatCanBeSeenWholeIsShown) {
+    Canvas window(scaled(Size{200, 60}));
+    SetFont(window.port, screen().font());
+    const TextFont& font = screen().font();
+    {
+        const ClipScope parent(window.port, Rect{0, 0, font.width("Hello world") / 2, scaled(60)});
+        Move(window.port, 0, scaled(12));
+        DrawText(window.port, "Hello world");
+    }
+    Move(window.port, 0, scaled(32));
+    DrawText(window.port, "Goodbye");
+    Move(window.port, 0, scaled(52));
+    DrawText(window.port, "Farewell");
+    EXPECT_EQ(ScreenText(window.bitmap.surface()).all(), "Goodbye\nFarewell");
+
+    host::Surface desktop = window.bitmap.surface();
+    const Canvas front(Size{font.width("Goodbye") / 3, scaled(10)});
+    desktop.copy_from(front.bitmap.surface(), front.bitmap.bounds(), {font.width("Goodbye") / 2, scaled(24)});
+    EXPECT_EQ(ScreenText(desktop).all(), "Farewell");
+}
+
 TEST_F(Graphics, RecordedTextIsFoundByItsUtf8SpellingAsByItsLatin1One) {
     Canvas canvas({300, 20});
     SetFont(canvas.port, screen().font());
