@@ -26,6 +26,10 @@ void Surface::forget_texts_under(Rect area) {
         std::erase_if(texts, [area](const DrawnText& text) { return mostly_covers(area, text.visible); });
 }
 
+void Surface::forget_texts_meeting(Rect area) {
+    std::erase_if(texts, [area](const DrawnText& text) { return text.visible.intersects(area); });
+}
+
 void Surface::record_text(DrawnText text) {
     // A text that is drawn piece by piece, through several clip rectangles, is still one text.
     const auto same = std::find_if(texts.begin(), texts.end(), [&text](const DrawnText& other) {
@@ -65,7 +69,7 @@ void Surface::copy_from(const Surface& source, Rect area, Point to) {
         copy.box = text.box.translated(shift);
         copy.visible = text.visible.intersected(from).translated(shift);
     }
-    std::erase_if(texts, [target](const DrawnText& text) { return text.visible.intersects(target); });
+    forget_texts_under(target);
     for (DrawnText& text : moved)
         record_text(std::move(text));
 }

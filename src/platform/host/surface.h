@@ -117,8 +117,8 @@ struct DrawnText {
     bool bold = false;
     std::vector<int> advances; ///< The width of each character.
 
-    /// Whether it can be read whole, as only such a text counts as shown: clipping let all of it through, and no
-    /// copy, such as the picture of a window in front, has covered a part of it.
+    /// Whether it can be read whole, as only such a text counts as shown: clipping let all of it through, and no copy
+    /// brought only a part of it.
     bool is_whole() const { return visible.contains(box); }
 };
 
@@ -137,8 +137,10 @@ struct Surface {
     /// Drops the texts that painting over `area` makes unreadable: those that it mostly covers.
     void forget_texts_under(Rect area);
     void record_text(DrawnText text);
+    /// Drops every text of which `area` covers any part, as a picture laid over it does, such as a window in front.
+    void forget_texts_meeting(Rect area);
     /// Copies pixels together with the texts on them. Both sides are clipped, and `source` may be this surface. A text
-    /// that the copy covers in part is gone, and one that it brings in part is not whole.
+    /// that the copy brings in part is not whole.
     void copy_from(const Surface& source, Rect area, Point to);
 };
 
