@@ -330,6 +330,9 @@ TEST_F(PeopleTest, TheMembersCountStaysWholeInANarrowWindow) {
     int narrowest = std::numeric_limits<int>::max();
     for (int width = 1400; width >= 800; width -= 50) {
         resize_window(scaled(Size{width, 800}));
+        // What lies beyond the screen's edge cannot be read.
+        if (!Rect::at({}, desktop().screen_info().size).contains(desktop().active_window()->box()))
+            continue;
         if (!main_window().info_panel->is_shown() || box_of(main_window().info_panel).empty())
             continue;
         widest = std::max(widest, box_of(main_window().info_panel).width);
