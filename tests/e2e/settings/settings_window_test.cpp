@@ -132,6 +132,7 @@ protected:
 
     void open_gifts() {
         open_privacy();
+        wheel("Date of Birth", 2); // "Gifts" is cut by the page's end
         click("Gifts");
         await([&] { return has_window("Gifts") && shows("Accepted Gift Types"); });
     }
