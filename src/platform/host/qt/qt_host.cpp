@@ -8,6 +8,7 @@
 #include "platform/host/qt/qt_window.h"
 #include "platform/host/qt/window_icon.h"
 #include "platform/system/environment.h"
+#include "platform/system/helper_thread.h"
 #include "platform/system/paths.h"
 
 #include <QAbstractEventDispatcher>
@@ -298,10 +299,9 @@ void QtHost::sleep(std::optional<Duration> timeout) {
 /// Qt reads its font database and loads a font when a menu bar first measures itself, which takes a while. The
 /// database is shared by all threads, and guarded; each thread keeps fonts of its own.
 void QtHost::load_menu_font_ahead() {
-    m_menu_font_ahead =
-        std::async(std::launch::async, [font = QApplication::font("QMenuBar"), name = to_qt(m_program_name)] {
-            note_menu_line_height(QFontMetrics(font).size(Qt::TextShowMnemonic, name).height());
-        });
+    m_menu_font_ahead = run_beside([font = QApplication::font("QMenuBar"), name = to_qt(m_program_name)] {
+        note_menu_line_height(QFontMetrics(font).size(Qt::TextShowMnemonic, name).height());
+    });
     expect_menu_line_height(); // once the thread runs that notes it
 }
 
@@ -360,7 +360,7 @@ std::unique_ptr<QtHost> open_with_qt_variables(std::string_view program_name, do
     };
     std::vector<std::future<void>> running;
     for (const std::function<void()>& work : beside)
-        running.push_back(std::async(std::launch::async, work));
+        running.push_back(run_beside(work));
     auto host = std::make_unique<QtHost>(program_name, scale_factor);
     for (std::future<void>& work : running)
         work.get(); // before the variables are set back
