@@ -139,10 +139,12 @@ int LoginLayout::least_height(const TextFont& font) {
     return std::max({qr_page, phone_page, s(320) + reset_or_terms});
 }
 
+/// Whether or not the link is there yet: it may come while the page is shown, which only draws the page again, and the
+/// fields must stay where they were placed.
 int LoginLayout::bottom_reserve() const {
-    if (loginwin.page == LOGIN_PAGE_PASSWORD && loginwin.recovery.reset_link_shown)
+    if (loginwin.page == LOGIN_PAGE_PASSWORD)
         return scaled(20) + scaled(34);
-    if (loginwin.page == LOGIN_PAGE_SIGNUP && !loginwin.signup.terms.empty())
+    if (loginwin.page == LOGIN_PAGE_SIGNUP)
         return scaled(20) + terms_line_count() * line_height();
     return 0;
 }

@@ -83,7 +83,7 @@ public:
 private:
     int line_height() const;
     LoginLink bold_link(std::string text, int height) const;
-    /// What lies at the area's bottom edge below the column, with the gap above it.
+    /// What may lie at the area's bottom edge below the column, with the gap above it.
     int bottom_reserve() const;
     void fit_qr_page();
 
