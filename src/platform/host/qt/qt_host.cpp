@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDBusConnection>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -183,7 +182,6 @@ public:
     std::vector<std::string> choose_files(const FileDialog& dialog) override;
 
     void expect_menu_font();
-    void connect_session_bus_ahead();
 
 private:
     void process_events(QEventLoop::ProcessEventsFlags flags);
@@ -201,8 +199,7 @@ private:
     std::unique_ptr<Notifier> m_notifier;
     bool m_notifier_looked_for = false;
     bool m_menu_font_loaded = false;
-    std::future<void> m_menu_font_ahead;   ///< Ends before the application.
-    std::future<void> m_session_bus_ahead; ///< Ends before the application.
+    std::future<void> m_menu_font_ahead; ///< Ends before the application.
     std::unique_ptr<SoundOutput> m_sound;
     std::vector<QtWindow*> m_popups;
     /// Given to each window and to the toolkit's own dialogs, once each: see `Canvas::give_icon`.
@@ -316,12 +313,6 @@ void QtHost::expect_menu_font() {
     });
 }
 
-/// Qt's accessibility connects to the session bus as the first window shows, and waits for the connection. Made
-/// beside the program as it builds its first windows, the connection is there by then.
-void QtHost::connect_session_bus_ahead() {
-    m_session_bus_ahead = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
-}
-
 void QtHost::take_start_note(std::string_view note) {
     // A menu bar made without a line to stand in would wait for the measuring.
     if (!take_menu_line_note(note))
@@ -400,7 +391,6 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<cons
     std::unique_ptr<QtHost> host = open_with_qt_variables(program_name, scale_factor, beside);
     // The fonts' library reads the environment too, which is the user's again by the time it starts.
     host->expect_menu_font();
-    host->connect_session_bus_ahead();
     // Qt's word comes first; the exit handler is for other ways out of the process.
     static const bool registered = std::atexit(end_abruptly) == 0;
     // A host opened again in this process finds its own watch installed, which messages are not passed on to.
