@@ -456,7 +456,10 @@ enum WorkerCode : int32_t {
     /// chat, b: the period asked for, rc: 0 once the service has it, text: the error; rc API_ERR_TRANSPORT without an
     /// answer.
     WEVT_CHAT_TTL_SET = 440,
+
+    /// The service took a poll that WCMD_SEND_POLL sent; its failure is a WEVT_POLL_FAILED. a: dialog.
+    WEVT_POLL_SENT = 450,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 441;
+inline constexpr int32_t worker_code_count = 451;

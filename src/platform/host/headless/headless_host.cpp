@@ -112,6 +112,13 @@ void HeadlessWindow::set_box(Rect box) {
     withdraw_pixels_if_resized();
 }
 
+Rect HeadlessWindow::decoration() const {
+    if (m_options.kind != WindowKind::normal)
+        return {};
+    const int menu_bar = m_menus.empty() ? 0 : m_host.menu_bar_height;
+    return {m_host.frame.x, m_host.frame.y + menu_bar, m_host.frame.width, m_host.frame.height + menu_bar};
+}
+
 void HeadlessWindow::withdraw_pixels_if_resized() {
     if (m_lent.empty() || box().size() == m_lent_size)
         return;

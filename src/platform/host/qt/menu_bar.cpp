@@ -52,6 +52,11 @@ private:
     std::optional<QIcon> m_icon;
 };
 
+/// Between an item's label and its shortcut, beyond the style's own few pixels.
+int shortcut_gap(const QStyleOptionMenuItem& item) {
+    return item.fontMetrics.height();
+}
+
 /// A menu bar asks for the icon of its overflow button as it is made, and reading that picture loads every image
 /// plugin there is, which costs more than the rest of the bar. The button shows only when the menus do not fit, so the
 /// picture is read when it is first drawn.
@@ -62,6 +67,17 @@ private:
 class MenuBarStyle : public QProxyStyle {
 public:
     MenuBarStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    /// The style leaves a few fixed pixels between an item's label and its shortcut, which the longest label of a menu
+    /// nearly touches on a scaled desktop: the gap is a line's height, as the menu's font is.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize measured = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item && item->text.contains('\t'))
+            measured.rwidth() += shortcut_gap(*item);
+        return measured;
+    }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
         if (which != SP_ToolBarHorizontalExtensionButton)

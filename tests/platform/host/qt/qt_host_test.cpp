@@ -15,6 +15,9 @@
 #include "platform/system/paths.h"
 #include "support/desktop/x_server.h"
 
+#include <QAction>
+#include <QImage>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -128,6 +131,7 @@ protected:
     void shares_the_clipboard();
     void sleeps_when_idle();
     void opens_with_the_last_starts_menu_line();
+    void leaves_a_gap_before_each_shortcut();
     void measures_the_menu_line_once_a_window_shows();
     void chooses_files_in_the_programs_colours();
 
@@ -483,6 +487,47 @@ void RealDesktop::sleeps_when_idle() {
     }));
 }
 
+/// The widest gap between inked columns of a menu's only item, from its first ink to its last: the one between its
+/// label and its shortcut.
+int widest_gap(const QImage& menu, QRgb background) {
+    std::vector<bool> inked(menu.width());
+    for (int y = 0; y < menu.height(); ++y) {
+        for (int x = 0; x < menu.width(); ++x)
+            inked[x] = inked[x] || menu.pixel(x, y) != background;
+    }
+    // The menu's frame is ink too.
+    const auto first = std::ranges::find(inked.begin() + 3, inked.end() - 3, true);
+    const auto last = std::ranges::find(std::make_reverse_iterator(inked.end() - 3),
+                                        std::make_reverse_iterator(inked.begin() + 3), true);
+    int widest = 0;
+    int gap = 0;
+    for (auto column = first; column < last.base(); ++column) {
+        gap = *column ? 0 : gap + 1;
+        widest = std::max(widest, gap);
+    }
+    return widest;
+}
+
+/// A label nearly as long as its menu is wide stays clear of its shortcut by a line's height, at any font size.
+void RealDesktop::leaves_a_gap_before_each_shortcut() {
+    const QRgb white = 0xFFFFFFFF;
+    for (const int pixels : {12, 18, 24}) {
+        QMenu menu;
+        menu.setPalette(host::palette_of({.background = 0xFFFFFF, .text = 0, .highlight = 0xFFFFFF}));
+        QFont font = menu.font();
+        font.setPixelSize(pixels);
+        menu.setFont(font);
+        menu.addAction("Corvalen Settings...\tCtrl+P");
+        menu.adjustSize();
+        const QImage seen = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS"))
+            seen.save(QString::fromStdString(*folder + "/menu_shortcut_" + std::to_string(pixels) + ".png"));
+        // Inside the frame, and only the item's own row.
+        const QImage item = seen.copy(2, 2, seen.width() - 4, seen.height() - 4);
+        EXPECT_GE(widest_gap(item, white), pixels) << pixels << " pixels";
+    }
+}
+
 // One test, because Qt starts once in a process.
 TEST_F(RealDesktop, AWindowWorksFromOutside) {
     ASSERT_NO_FATAL_FAILURE(paints_before_its_menu_titles());
@@ -497,6 +542,7 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     chooses_files_in_the_programs_colours();
     sleeps_when_idle();
     opens_with_the_last_starts_menu_line();
+    leaves_a_gap_before_each_shortcut();
     measures_the_menu_line_once_a_window_shows();
 }
 
