@@ -338,6 +338,8 @@ TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     screenshot("poll_quiz_dark");
     EXPECT_TRUE(server.requests("messages.sendMedia").empty());
 
+    // The first try is refused; Create tries again at the time chosen for the poll.
+    server.fail_next("messages.sendMedia", {500, "INTERNAL_SERVER_ERROR"});
     meanwhile([&] { click("Schedule message"); });
     right_click(locate("Create").box.center());
     await([&] { return has_window("Schedule message"); });
@@ -347,12 +349,23 @@ TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     type(format_text("%ld.%ld.%ld\n", day.day, day.month, day.year));
     for (int count = 0; count < 6; ++count)
         press_key(RAWKEY_BACKSPACE);
+    std::string told;
+    meanwhile([&] {
+        told = box_text();
+        press_key(RAWKEY_RETURN);
+    });
     type("7:30\n");
     await_request("messages.sendMedia");
-    const Json request = server.last_request("messages.sendMedia");
-    EXPECT_EQ(request["schedule_date"],
-              time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 7 * seconds_per_hour + 1800));
-    EXPECT_EQ(request["media"]["poll"]["countries_iso2"], Json::array({"DE"}));
+    await([&] { return !told.empty(); });
+    ASSERT_TRUE(has_window("New poll"));
+    click("Create");
+    await_request("messages.sendMedia", 2);
+    const int64_t scheduled =
+        time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 7 * seconds_per_hour + 1800);
+    for (const auto& request : server.requests("messages.sendMedia")) {
+        EXPECT_EQ(request.body["schedule_date"], scheduled);
+        EXPECT_EQ(request.body["media"]["poll"]["countries_iso2"], Json::array({"DE"}));
+    }
     await([&] { return !has_window("New poll"); });
 }
 
