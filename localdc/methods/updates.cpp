@@ -9,15 +9,27 @@ constexpr int slice_size = 100;
 /// A channel that is further behind than this is told to start afresh.
 constexpr int32_t max_channel_gap = 1000;
 
-/// Adds up to `limit` updates after `pts` to a difference, and returns the pts that it reaches.
+/// Whether the box still holds the message, which a deletion since may have taken out.
+bool holds(const Call& call, const Box& box, MessageKey key) {
+    for (const auto& [owner, id] : call.world.messages.at(key).ids) {
+        if (const auto entry = box.messages.find(id); entry != box.messages.end() && entry->second == key)
+            return true;
+    }
+    return false;
+}
+
+/// Adds up to `limit` updates after `pts` to a difference, and returns the pts that it reaches. A message deleted
+/// since is neither new nor edited any more: only its deletion is told.
 int32_t add_events(const Call& call, const Box& box, int32_t pts, int limit, Json& difference) {
     for (auto entry = box.log.upper_bound(pts); entry != box.log.end() && limit > 0; ++entry, --limit) {
+        pts = entry->first;
+        if (entry->second.message != 0 && !holds(call, box, entry->second.message))
+            continue;
         Json update = call.view().update(entry->second);
         if (name_of(update).starts_with("updateNew"))
             difference["new_messages"].push_back(std::move(update["message"]));
         else
             difference["other_updates"].push_back(std::move(update));
-        pts = entry->first;
     }
     return pts;
 }

@@ -3,6 +3,7 @@
 #include "api/call.h"
 #include "mtproto/answer_intake.h"
 #include "mtproto/update_intake.h"
+#include "tl/decoder_state.h"
 #include "tl/long_text.h"
 #include "tl/updates.h"
 
@@ -22,25 +23,51 @@ public:
     Delivery(MtpConnection& connection, const DifferenceCallback& on_message)
         : m_connection(connection), m_on_message(on_message) {}
 
-    void add(TlDifferenceContent&& content) {
+    /// A read state of a dialog that was passed over, `is_current`, counts its messages already.
+    void add(TlDifferenceContent&& content, bool is_current = false) {
         if (!m_on_message)
             hand_over(content);
         for (const TlUpdate& update : content.other_updates)
             rpc_hold_update(m_connection, update);
-        rpc_push_collected_events(m_connection);
-        if (m_on_message)
-            m_waiting.push_back(std::move(content));
+        std::vector<ReadStateEntry> reads = tl_read_states_take();
+        if (!m_on_message) {
+            push_reads(reads, is_current ? std::span<const TlDifferenceContent>{} : std::span(&content, 1));
+            return;
+        }
+        m_reads.push_back(std::move(reads));
+        m_current.push_back(is_current);
+        m_waiting.push_back(std::move(content));
     }
 
     void finish() {
         for (const TlDifferenceContent& content : m_waiting)
             hand_over(content);
+        for (size_t index = 0; index < m_reads.size(); ++index) {
+            const std::span<const TlDifferenceContent> after(m_waiting.begin() + static_cast<std::ptrdiff_t>(index),
+                                                             m_waiting.end());
+            push_reads(m_reads[index], m_current[index] ? std::span<const TlDifferenceContent>{} : after);
+        }
         // Events that are still queued need their long texts.
         if (m_connection.events.empty())
             tl_longtext_trim(long_texts_kept);
     }
 
 private:
+    /// A read state tells how many were unread when it was made. The messages that came after it in the same catch-up
+    /// are applied before it, so they are counted in.
+    void push_reads(std::vector<ReadStateEntry>& reads, std::span<const TlDifferenceContent> later) {
+        for (ReadStateEntry& read : reads) {
+            for (const TlDifferenceContent& content : later) {
+                read.unread_count +=
+                    static_cast<int32_t>(std::ranges::count_if(content.messages, [&](const auto& message) {
+                        return !message.out && message.peer == read.peer && message.id > read.read_max_id;
+                    }));
+            }
+            tl_read_state_put(read);
+        }
+        rpc_push_collected_events(m_connection);
+    }
+
     void hand_over(const TlDifferenceContent& content) {
         for (const TlMessage& message : content.messages) {
             // One message at a time, since a difference can name more users than the cache holds.
@@ -57,6 +84,8 @@ private:
     MtpConnection& m_connection;
     const DifferenceCallback& m_on_message;
     std::vector<TlDifferenceContent> m_waiting;
+    std::vector<std::vector<ReadStateEntry>> m_reads; ///< of each of those
+    std::vector<bool> m_current;
 };
 
 StateResult fetch_state(MtpConnection& connection, UpdatesState& state) {
@@ -139,7 +168,8 @@ ChannelDifference fetch_channel_differences(MtpConnection& connection, DialogEnt
         message_count += difference.messages.size();
         const bool too_long = difference.too_long || difference.incomplete;
         const bool is_final = difference.is_final;
-        delivery.add(std::move(difference));
+        const bool is_passed_over = difference.too_long;
+        delivery.add(std::move(difference), is_passed_over);
         if (too_long || is_final)
             return {ok, too_long, message_count};
     }

@@ -143,7 +143,7 @@ TEST_F(WorldTest, DifferencesReplayWhatWasMissed) {
     server.world()->send_text(sam, group, "news");
 
     const Json slice = server.call_as(me, make("updates.getDifference", {{"pts", 1}}));
-    EXPECT_EQ(slice["new_messages"].size(), 100u);
+    EXPECT_EQ(slice["new_messages"].size(), 98u); // of the first 100, less the two deleted since
     EXPECT_EQ(name_of(slice["other_updates"][0]), "updateChannelTooLong");
     const Json rest = server.call_as(
         me, make("updates.getDifference", {{"pts", slice["intermediate_state"]["pts"]}, {"date", INT32_MAX}}));

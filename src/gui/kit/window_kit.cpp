@@ -47,10 +47,11 @@ void give_own_size(const Dialog& dialog, mui::Window& window) {
     const Size wanted = dialog.own_size.value_or(made);
     if (wanted == box.size())
         return;
-    Rect sized =
-        Rect::at(box.origin(), {std::min(wanted.width, work_area.width), std::min(wanted.height, work_area.height)});
-    sized.x = std::max(work_area.x, std::min(sized.x, work_area.right() - sized.width));
-    sized.y = std::max(work_area.y, std::min(sized.y, work_area.bottom() - sized.height));
+    // The frame and the menu bar have to fit as well.
+    const Rect room = window.room();
+    Rect sized = Rect::at(box.origin(), {std::min(wanted.width, room.width), std::min(wanted.height, room.height)});
+    sized.x = std::max(room.x, std::min(sized.x, room.right() - sized.width));
+    sized.y = std::max(room.y, std::min(sized.y, room.bottom() - sized.height));
     window.ChangeWindowBox(sized);
 }
 
@@ -75,10 +76,10 @@ void cover(const mui::Window& parent, mui::Window& window) {
         return;
     const Rect cover = parent.box();
     const Rect box = window.box();
-    const Rect work_area = screen().work_area();
+    const Rect room = window.room();
     Rect wanted = Rect::at(cover.origin(), {std::max(box.width, cover.width), std::max(box.height, cover.height)});
-    wanted.x = std::max(work_area.x, std::min(wanted.x, work_area.right() - wanted.width));
-    wanted.y = std::max(work_area.y, std::min(wanted.y, work_area.bottom() - wanted.height));
+    wanted.x = std::max(room.x, std::min(wanted.x, room.right() - wanted.width));
+    wanted.y = std::max(room.y, std::min(wanted.y, room.bottom() - wanted.height));
     if (wanted == box)
         return;
     window.ChangeWindowBox(wanted);
@@ -97,12 +98,12 @@ void surround(const mui::Window& parent, mui::Window& window) {
         return;
     const Rect around = parent.box();
     const Rect box = window.box();
-    const Rect work_area = screen().work_area();
+    const Rect room = window.room();
     Rect wanted{0, 0, std::max(box.width, around.width), std::max(box.height, around.height)};
     wanted.x = std::clamp(box.x, around.right() - wanted.width, around.x);
     wanted.y = std::clamp(box.y, around.bottom() - wanted.height, around.y);
-    wanted.x = std::max(work_area.x, std::min(wanted.x, work_area.right() - wanted.width));
-    wanted.y = std::max(work_area.y, std::min(wanted.y, work_area.bottom() - wanted.height));
+    wanted.x = std::max(room.x, std::min(wanted.x, room.right() - wanted.width));
+    wanted.y = std::max(room.y, std::min(wanted.y, room.bottom() - wanted.height));
     if (wanted != box)
         window.ChangeWindowBox(wanted);
 }

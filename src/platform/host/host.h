@@ -118,6 +118,10 @@ public:
     virtual void pass_done() {}
 
     virtual void set_box(Rect box) = 0;
+    /// What the desktop puts around the box, as far as it is known: `x` and `y` are the frame and menu bar left of
+    /// and above it, `width` and `height` all that it adds across and down. A window system that tells the frame only
+    /// once a window shows answers with the frame of another window of the program.
+    virtual Rect decoration() const { return {}; }
     virtual void set_size_limits(Size smallest, Size largest) = 0;
     virtual void set_title(std::string_view title) = 0;
     virtual void set_menus(std::span<const MenuEntry> menus, const MenuColors& colors) = 0;

@@ -1,6 +1,7 @@
 #include "platform/desktop/mui/balance.h"
 #include "platform/desktop/mui/list.h"
 #include "platform/desktop/mui/menu.h"
+#include "platform/desktop/mui/menu_strip_builder.h"
 #include "platform/desktop/mui/share_room.h"
 #include "platform/desktop/mui/timer.h"
 #include "platform/desktop/probe.h"
@@ -420,3 +421,66 @@ TEST_F(ScaledObjects, APlaceKeptAtAnotherScaleIsScaledAndAnOldOneTakenAsItStands
 }
 
 } // namespace
+
+/// A screen of 1280x860 at each scale, under a window manager whose frame, and the menu bar of a window with menus,
+/// lie outside the window's box.
+struct SmallScreen : UiTest, testing::WithParamInterface<int> {
+    SmallScreen() : UiTest({.screen_size = {1280, 860}, .scale_percent = GetParam(), .pinned = true}) {
+        desktop().frame = frame();
+        desktop().menu_bar_height = menu_bar();
+    }
+
+    static Rect frame() { return {5, screen().scaled(24), 10, screen().scaled(24) + 5}; }
+    static int menu_bar() { return screen().scaled(22); }
+
+    /// Whether the window, frame and menu bar included, lies inside the work area.
+    static bool whole_on_screen(const mui::Window& window, bool has_menus) {
+        const Rect box = window.box();
+        const int above = frame().y + (has_menus ? menu_bar() : 0);
+        const Rect outer{box.x - frame().x, box.y - above, box.width + frame().width,
+                         box.height + frame().height + (has_menus ? menu_bar() : 0)};
+        return screen().work_area().contains(outer);
+    }
+};
+
+TEST_P(SmallScreen, EveryWindowOpensWholeInsideTheWorkArea) {
+    MenuStripItems menus;
+    const auto program = [&](auto&&... attributes) {
+        return mui::make<mui::Window>(menu_build_strip({}, menus), std::move(attributes)...);
+    };
+    const auto dialog = [](auto&&... attributes) { return mui::make<mui::Window>(std::move(attributes)...); };
+    const auto tall = [] { return mui::make<Probe>(MUIA_FixWidth(300), MUIA_FixHeight(screen().height())); };
+    struct Case {
+        const char* what;
+        std::unique_ptr<mui::Window> window;
+        bool has_menus;
+    };
+    Case cases[] = {
+        {"a first size of a share of the screen",
+         program(MUIA_Window_Width({.percent_of_screen = 90}), MUIA_Window_Height({.percent_of_screen = 90}),
+                 mui::make<Probe>()),
+         true},
+        {"a first size of the whole screen",
+         program(MUIA_Window_Width({.percent_of_screen = 100}), MUIA_Window_Height({.percent_of_screen = 100}),
+                 mui::make<Probe>()),
+         true},
+        {"contents taller than the screen", program(tall()), true},
+        {"a fixed dialog taller than the screen", dialog(MUIA_Window_SizeGadget(false), tall()), false},
+        {"a dialog of a size of its own",
+         dialog(MUIA_Window_Width({.pixels = 1200}), MUIA_Window_Height({.pixels = 780}), mui::make<Probe>()), false},
+    };
+    for (Case& entry : cases) {
+        mui::Window* window = open(std::move(entry.window));
+        EXPECT_TRUE(whole_on_screen(*window, entry.has_menus))
+            << entry.what << ": " << testing::PrintToString(window->box());
+        application().remove(*window);
+    }
+
+    // A box kept on an unscaled desktop comes back as much larger as the scale is.
+    ASSERT_TRUE(write_file("ENVARC:SMALL.layout", bytes_of("window.KEPT 64 42 1152 750 100\n")));
+    application().set(MUIA_Application_Base, "SMALL");
+    mui::Window* kept = open(program(MUIA_Window_ID("KEPT"), mui::make<Probe>()));
+    EXPECT_TRUE(whole_on_screen(*kept, true)) << "a box kept at 100%: " << testing::PrintToString(kept->box());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SmallScreen, testing::Values(100, 150, 200));

@@ -35,10 +35,10 @@ Rect moved_into(Rect box, Rect area) {
     return box;
 }
 
-Rect kept_on_screen(Rect box) {
-    const Rect work_area = screen().work_area();
-    return moved_into(box,
-                      work_area.contains(box.center()) ? work_area : Rect{0, 0, screen().width(), screen().height()});
+/// Within `room` when its middle lies in the work area, else (on another monitor) within the screen.
+Rect kept_on_screen(Rect box, Rect room) {
+    return moved_into(
+        box, screen().work_area().contains(box.center()) ? room : Rect{0, 0, screen().width(), screen().height()});
 }
 
 } // namespace
@@ -103,6 +103,15 @@ bool Window::is_asleep() const {
 
 Rect Window::box() const {
     return m_raw ? m_raw->box() : Rect{};
+}
+
+Rect Window::room() const {
+    const Rect work_area = screen().work_area();
+    if (!m_raw)
+        return work_area;
+    const Rect around = m_raw->host_window().decoration();
+    return {work_area.x + around.x, work_area.y + around.y, std::max(1, work_area.width - around.width),
+            std::max(1, work_area.height - around.height)};
 }
 
 void Window::ChangeWindowBox(Rect box) {
@@ -196,17 +205,19 @@ Size Window::fitting_size(Size wanted) const {
 
 Rect Window::opening_box() const {
     const Rect work_area = screen().work_area();
+    const Rect room = this->room();
+    // A box kept at another scale comes back rescaled, and may not fit the room any more.
     if (const std::optional<Rect> saved = application().layout_store().window_box(m_id, screen().scale_percent())) {
-        const Size size{std::min(saved->width, screen().width()), std::min(saved->height, screen().height())};
-        return kept_on_screen(Rect::at(saved->origin(), fitting_size(size)));
+        const Size size{std::min(saved->width, room.width), std::min(saved->height, room.height)};
+        return kept_on_screen(Rect::at(saved->origin(), fitting_size(size)), room);
     }
     const MinMax& contents = m_root->min_max();
     const Size size =
-        fitting_size({std::min(first_length(m_width, work_area.width, contents.width.def), work_area.width),
-                      std::min(first_length(m_height, work_area.height, contents.height.def), work_area.height)});
+        fitting_size({std::min(first_length(m_width, work_area.width, contents.width.def), room.width),
+                      std::min(first_length(m_height, work_area.height, contents.height.def), room.height)});
     const Window* over = m_reference && m_reference->is_open() ? m_reference.get() : program_window();
-    const Point center = (over ? over->box() : work_area).center();
-    return kept_on_screen(Rect::at(center - Rect::at({}, size).center(), size));
+    const Point center = (over ? over->box() : room).center();
+    return kept_on_screen(Rect::at(center - Rect::at({}, size).center(), size), room);
 }
 
 const Window* Window::program_window() const {
@@ -309,8 +320,15 @@ void Window::relayout() {
 bool Window::measure() {
     m_root->measure_tree();
     const auto [width, height] = m_root->min_max();
+    // Contents that need more than the room get only the room: the window stays whole on the screen, and they are cut.
+    const Size most = room().size();
     const Size smallest = m_size_gadget ? Size{width.min, height.min} : Size{width.def, height.def};
     const Size largest = m_size_gadget ? Size{width.max, height.max} : smallest;
+    const Size fitting{std::min(smallest.width, most.width), std::min(smallest.height, most.height)};
+    return limit(fitting, {std::max(largest.width, fitting.width), std::max(largest.height, fitting.height)});
+}
+
+bool Window::limit(Size smallest, Size largest) {
     if (smallest == m_smallest && largest == m_largest)
         return false;
     m_smallest = smallest;
@@ -325,7 +343,7 @@ void Window::lay_out_once() {
     m_root->hide_tree();
     // Only new limits resize the window. A size that the window manager insists on is not fought over.
     if (measure() && fitting_size(box().size()) != box().size())
-        m_raw->ChangeWindowBox(kept_on_screen(Rect::at(box().origin(), fitting_size(box().size()))));
+        m_raw->ChangeWindowBox(kept_on_screen(Rect::at(box().origin(), fitting_size(box().size())), room()));
     m_root->m_box = Rect::at({}, box().size());
     m_root->arrange();
     m_root->show_tree();

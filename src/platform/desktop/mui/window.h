@@ -87,6 +87,9 @@ public:
     Rect box() const;
     /// Moves and resizes an open window, within the limits of its contents.
     void ChangeWindowBox(Rect box);
+    /// Where its box may lie for the whole window to stay inside the work area: that less the frame and the menu bar.
+    /// The work area itself while it is closed.
+    Rect room() const;
     Area* active_object() const { return m_active_object.get(); }
 
     void dispatch(Request& request) override;
@@ -104,6 +107,8 @@ private:
     /// The open window with menus, which is the program's own, other than this one.
     const Window* program_window() const;
     Size fitting_size(Size wanted) const;
+    /// Gives the window system new limits; returns whether they changed.
+    bool limit(Size smallest, Size largest);
     void save_layout();
 
     void dispatch_options(Request& request);

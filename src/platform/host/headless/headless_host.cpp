@@ -112,6 +112,13 @@ void HeadlessWindow::set_box(Rect box) {
     withdraw_pixels_if_resized();
 }
 
+Rect HeadlessWindow::decoration() const {
+    if (m_options.kind != WindowKind::normal)
+        return {};
+    const int menu_bar = m_menus.empty() ? 0 : m_host.menu_bar_height;
+    return {m_host.frame.x, m_host.frame.y + menu_bar, m_host.frame.width, m_host.frame.height + menu_bar};
+}
+
 void HeadlessWindow::withdraw_pixels_if_resized() {
     if (m_lent.empty() || box().size() == m_lent_size)
         return;
@@ -303,8 +310,11 @@ Rect HeadlessHost::occupied_area() const {
 void HeadlessHost::compose(Point origin, Surface& pixels) const {
     std::fill(pixels.pixels.begin(), pixels.pixels.end(), 0xFF000000 | backdrop_color);
     for (const HeadlessWindow* window : m_windows) {
-        if (window->is_visible())
-            pixels.copy_from(window->m_pixels, window->m_pixels.bounds(), window->box().origin() - origin);
+        if (!window->is_visible())
+            continue;
+        // What a window covers of those behind it, however little, cannot be read whole.
+        pixels.forget_texts_meeting(window->box().translated(-origin));
+        pixels.copy_from(window->m_pixels, window->m_pixels.bounds(), window->box().origin() - origin);
     }
 }
 

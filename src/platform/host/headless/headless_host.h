@@ -44,6 +44,7 @@ public:
     std::span<uint32_t> lend_pixels() override;
     void pass_done() override;
     void set_box(Rect box) override;
+    Rect decoration() const override;
     void set_size_limits(Size smallest, Size largest) override;
     void set_title(std::string_view title) override { m_options.title = title; }
     void set_menus(std::span<const MenuEntry> menus, const MenuColors& colors) override;
@@ -134,7 +135,8 @@ public:
     /// Turns to another program.
     void deactivate() { make_active(nullptr); }
 
-    /// The visible windows, back to front, over a plain backdrop.
+    /// The visible windows, back to front, over a plain backdrop. A text that a window in front covers in part is not
+    /// on it.
     Surface picture() const;
     /// The same into `all`, whose buffers are reused when they are big enough.
     void picture(Surface& all) const;
@@ -153,6 +155,10 @@ public:
     int beeps = 0;
     FakeNotifier notifications;
     bool has_notifier = true; ///< False for a desktop without a notification service.
+    /// What a window system's frame adds around each normal window's box, as `Window::decoration` tells it; a menu bar
+    /// adds `menu_bar_height` above that. The pictures show neither.
+    Rect frame;
+    int menu_bar_height = 0;
     /// Whether windows lend the client pixels to draw into, as a window system's buffers; set before any opens. It
     /// stops the program when anything draws into them between passes.
     bool lends_pixels = false;

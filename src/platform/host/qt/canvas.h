@@ -29,6 +29,8 @@ public:
     /// Made at the first call. `fit_menu_bar` must follow a change of its menus.
     QMenuBar& menu_bar();
     void fit_menu_bar();
+    /// Above the client's box; 0 without a menu bar.
+    int menu_height() const { return m_menu_height; }
     /// Until the window is first painted, its menu bar may keep only its place and colours: its titles show once
     /// this is called after the paint. False when there was nothing to show.
     bool show_menu_titles();

@@ -3,6 +3,7 @@
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/menu_bar.h"
 
+#include <QApplication>
 #include <QWindow>
 
 namespace host {
@@ -23,6 +24,18 @@ Qt::WindowFlags flags_of(const WindowOptions& options) {
     // Naming the buttons leaves out those not named.
     const Qt::WindowFlags buttons = options.has_close_button ? Qt::WindowCloseButtonHint : Qt::WindowFlags();
     return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons;
+}
+
+/// Left, top, right and bottom of the window manager's frame round a shown window; none while it is not known.
+std::optional<QMargins> frame_of(const QWidget& window) {
+    if (!window.isWindow() || !window.isVisible() || window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return std::nullopt;
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (outer == inner)
+        return std::nullopt;
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
 }
 
 } // namespace
@@ -61,6 +74,21 @@ void QtWindow::show() {
         return;
     m_popups.push_back(this);
     m_canvas.grabMouse();
+}
+
+Rect QtWindow::decoration() const {
+    if (m_kind != WindowKind::normal)
+        return {};
+    // A window that has not shown yet most likely gets the frame that the window manager gives the others.
+    std::optional<QMargins> frame = frame_of(m_canvas);
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (!frame && dynamic_cast<const Canvas*>(other))
+            frame = frame_of(*other);
+    }
+    const QMargins margins = frame.value_or(QMargins());
+    const int menu = m_canvas.menu_height();
+    return {margins.left(), margins.top() + menu, margins.left() + margins.right(),
+            margins.top() + menu + margins.bottom()};
 }
 
 void QtWindow::set_title(std::string_view title) {

@@ -16,6 +16,7 @@ public:
     std::span<uint32_t> lend_pixels() override { return m_canvas.lend_pixels(); }
     void pass_done() override { m_canvas.pass_done(); }
     void set_box(Rect box) override { m_canvas.place(box); }
+    Rect decoration() const override;
     void set_size_limits(Size smallest, Size largest) override { m_canvas.limit(smallest, largest); }
     void set_title(std::string_view title) override;
     void set_menus(std::span<const MenuEntry> menus, const MenuColors& colors) override;

@@ -15,8 +15,12 @@
 #include "platform/system/paths.h"
 #include "support/desktop/x_server.h"
 
+#include <QAction>
+#include <QImage>
+#include <QMenu>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +131,8 @@ protected:
     void shares_the_clipboard();
     void sleeps_when_idle();
     void opens_with_the_last_starts_menu_line();
+    void leaves_a_gap_before_each_shortcut();
+    void measures_the_menu_line_once_a_window_shows();
     void chooses_files_in_the_programs_colours();
 
     GermanDesktop m_server;
@@ -207,6 +213,40 @@ void RealDesktop::opens_with_the_last_starts_menu_line() {
     EXPECT_GT(rows_first, rows_measured + 10) << "the bar is as tall as the noted line makes it";
     EXPECT_TRUE(eventually([&] { return colours_of_first_title() > 1 && menu_bar_rows() == rows_measured; }))
         << "the titles come with the bar's own height";
+}
+
+/// With the last start's line to stand in, the menus' line is measured only once a window has shown, so that the work
+/// does not take turns with the window's building and painting; the titles show once it is measured.
+void RealDesktop::measures_the_menu_line_once_a_window_shows() {
+    const int rows_measured = menu_bar_rows();
+    const std::string note = m_host->start_note();
+    ASSERT_FALSE(note.empty());
+    m_window->set(MUIA_Window_Open, false);
+    host::forget_menu_line_height();
+    std::atomic<bool> asked = false;
+    std::future<void> measuring;
+    const int line = std::stoi(note);
+    host::expect_menu_line_height([&] {
+        asked = true;
+        measuring = std::async(std::launch::async, [&, line] {
+            host::note_menu_line_height(line);
+            m_host->wake();
+        });
+    });
+    m_host->take_start_note(note);
+    m_window->set(MUIA_Window_Open, true);
+    // Until the program first waits, the host serves it without sleeping.
+    const Duration deadline = GetUpTime() + 30s;
+    while (color_at(inside(399, 299)) != window_blue.color) {
+        SignalMask signals = 0;
+        m_application.call(MUIM_Application_NewInput, signals);
+        ASSERT_LT(GetUpTime(), deadline) << "the window never showed";
+    }
+    EXPECT_FALSE(asked) << "the line was measured before the window showed";
+    EXPECT_EQ(colours_of_first_title(), 1u);
+    EXPECT_TRUE(eventually([&] { return colours_of_first_title() > 1; })) << "the titles never came";
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(menu_bar_rows(), rows_measured);
 }
 
 void RealDesktop::opens_and_resizes() {
@@ -447,6 +487,47 @@ void RealDesktop::sleeps_when_idle() {
     }));
 }
 
+/// The widest gap between inked columns of a menu's only item, from its first ink to its last: the one between its
+/// label and its shortcut.
+int widest_gap(const QImage& menu, QRgb background) {
+    std::vector<bool> inked(menu.width());
+    for (int y = 0; y < menu.height(); ++y) {
+        for (int x = 0; x < menu.width(); ++x)
+            inked[x] = inked[x] || menu.pixel(x, y) != background;
+    }
+    // The menu's frame is ink too.
+    const auto first = std::ranges::find(inked.begin() + 3, inked.end() - 3, true);
+    const auto last = std::ranges::find(std::make_reverse_iterator(inked.end() - 3),
+                                        std::make_reverse_iterator(inked.begin() + 3), true);
+    int widest = 0;
+    int gap = 0;
+    for (auto column = first; column < last.base(); ++column) {
+        gap = *column ? 0 : gap + 1;
+        widest = std::max(widest, gap);
+    }
+    return widest;
+}
+
+/// A label nearly as long as its menu is wide stays clear of its shortcut by a line's height, at any font size.
+void RealDesktop::leaves_a_gap_before_each_shortcut() {
+    const QRgb white = 0xFFFFFFFF;
+    for (const int pixels : {12, 18, 24}) {
+        QMenu menu;
+        menu.setPalette(host::palette_of({.background = 0xFFFFFF, .text = 0, .highlight = 0xFFFFFF}));
+        QFont font = menu.font();
+        font.setPixelSize(pixels);
+        menu.setFont(font);
+        menu.addAction("Corvalen Settings...\tCtrl+P");
+        menu.adjustSize();
+        const QImage seen = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (const std::optional<std::string> folder = GetVar("CORVALEN_SCREENSHOTS"))
+            seen.save(QString::fromStdString(*folder + "/menu_shortcut_" + std::to_string(pixels) + ".png"));
+        // Inside the frame, and only the item's own row.
+        const QImage item = seen.copy(2, 2, seen.width() - 4, seen.height() - 4);
+        EXPECT_GE(widest_gap(item, white), pixels) << pixels << " pixels";
+    }
+}
+
 // One test, because Qt starts once in a process.
 TEST_F(RealDesktop, AWindowWorksFromOutside) {
     ASSERT_NO_FATAL_FAILURE(paints_before_its_menu_titles());
@@ -461,6 +542,8 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     chooses_files_in_the_programs_colours();
     sleeps_when_idle();
     opens_with_the_last_starts_menu_line();
+    leaves_a_gap_before_each_shortcut();
+    measures_the_menu_line_once_a_window_shows();
 }
 
 } // namespace
