@@ -25,11 +25,12 @@ void gui_set_send_options(SendOptions options) {
     options_state.pending = options;
 }
 
-void gui_send_options_flush() {
+SendOptions gui_send_options_flush() {
     const SendOptions options = std::exchange(options_state.pending, {});
     if (options.silent || options.schedule_date != 0)
         options_state.worker_has_options =
             session.send(SetSendOptions{.silent = options.silent, .schedule_date = options.schedule_date});
+    return options;
 }
 
 void register_send_options(Registry& app) {

@@ -32,9 +32,10 @@ struct SendOptions {
 };
 
 /// For the next send, which passes them to the worker with `gui_send_options_flush`. The worker keeps them for the
-/// sends that follow, until the loop's next input takes them back.
+/// sends that follow, until the loop's next input takes them back. The flush gives the options that it passed on, so
+/// that a window which may send its content again can choose them once more for that try.
 void gui_set_send_options(SendOptions options);
-void gui_send_options_flush();
+SendOptions gui_send_options_flush();
 /// Joins the loop, and forgets the options when the program ends.
 void register_send_options(Registry& app);
 

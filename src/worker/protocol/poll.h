@@ -24,6 +24,9 @@ enum class PollFlag : uint16_t {
     revoting_disabled = 0x80,
     open_answers = 0x100, ///< Participants may add answers.
     own_poll = 0x200,     ///< The account created it.
+    /// A vote, its retraction or the poll's end that the account asked for waits for the service: the GUI's own mark,
+    /// which the service's next word of the poll ends.
+    change_waiting = 0x400,
 };
 
 struct PollAnswerEntry {

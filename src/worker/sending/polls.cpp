@@ -6,7 +6,9 @@
 #include "base/scope_exit.h"
 #include "core/text_encoding.h"
 #include "crypto/library.h"
+#include "crypto/master_key.h"
 #include "worker/history/emitter.h"
+#include "worker/outbox/kept_poll.h"
 #include "worker/outbox/outbox.h"
 #include "worker/peers/records.h"
 #include "worker/request.h"
@@ -68,6 +70,66 @@ std::optional<uint64_t> random_id_for(const WorkerMsg& command) {
     return cv_random_id();
 }
 
+struct LeftOver {
+    bool looked = false; ///< For the poll that a kill left on its way: once per login.
+    std::optional<KeptPoll> poll;
+};
+
+thread_local LeftOver left_over;
+
+/// Reads what a kill left, before a send of this run takes its place on disk.
+void look_for_left_over() {
+    if (!left_over.looked && store_key_loaded()) {
+        left_over.looked = true;
+        left_over.poll = wk_poll_left_over();
+    }
+}
+
+/// Until the service answers, the poll is on disk too: a kill meanwhile leaves it for the next start.
+void keep_while_sent(const WorkerMsg& command, const OutgoingPoll& outgoing) {
+    look_for_left_over();
+    const DialogEntry* row = worker_dialog(command.a);
+    if (!row)
+        return;
+    const KeptPoll kept{.peer = row->peer,
+                        .thread_id = row->thread_id,
+                        .reply_to = command.b,
+                        .silent = send_options().silent,
+                        .schedule_date = send_options().schedule_date,
+                        .poll = outgoing};
+    if (!wk_poll_keep(kept))
+        worker_report("warn: Umfrage nicht gesichert");
+}
+
+/// Sends the poll that a kill left on its way, under its own random id: the service has it once, whether or not the
+/// send before the kill reached it. A refusal is told; the window that held it is gone.
+void send_left_over_poll() {
+    if (!worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    look_for_left_over();
+    if (!left_over.poll)
+        return;
+    const KeptPoll kept = *left_over.poll;
+    const DialogIndex dialog = wk_outbox_dialog_of(kept.peer, kept.thread_id);
+    const auto peer = dialog != no_dialog ? request_peer(dialog) : std::nullopt;
+    if (!peer)
+        return; // a topic's row still to come, or no connection: the next turn tries again
+    // The poll goes with its own options alone; those chosen for the next send stay as they were.
+    const bool silent = std::exchange(send_options().silent, kept.silent);
+    const uint32_t schedule_date = std::exchange(send_options().schedule_date, kept.schedule_date);
+    const ApiStatus status = api_messages_send_media_poll(main_connection(), *peer, kept.poll, kept.reply_to);
+    send_options().silent = silent;
+    send_options().schedule_date = schedule_date;
+    if (!status.ok() && status.error.empty())
+        return; // no answer: the next turn tries again, under the same id
+    left_over.poll.reset();
+    wk_poll_let_go(kept.poll.random_id);
+    if (!worker_report_failure("sendMedia (Umfrage nach Neustart)", status)
+        || contains(status.error, "RANDOM_ID_DUPLICATE"))
+        return worker_post_event(WEVT_POLL_SENT, {.a = dialog});
+    worker_post_event(WEVT_POLL_FAILED, {.a = dialog, .rc = status.rc, .text = status.error});
+}
+
 void wk_send_poll(WorkerMsg& command) {
     const auto* poll = command.data.get<PollRequest>();
     if (!poll)
@@ -79,10 +141,15 @@ void wk_send_poll(WorkerMsg& command) {
     if (const auto peer = random_id ? request_peer(command.a) : std::nullopt) {
         OutgoingPoll outgoing = outgoing_poll(*poll);
         outgoing.random_id = *random_id;
+        keep_while_sent(command, outgoing);
         status = api_messages_send_media_poll(main_connection(), *peer, outgoing, command.b);
         unanswered_poll.reset();
+        // Without an answer it stays on disk, for the service may have it: the next try, or the next start, sends it
+        // once more under the same id.
         if (status.rc == API_ERR_TRANSPORT)
             unanswered_poll = UnansweredPoll{command.a, command.rc, *random_id};
+        if (status.ok() || !status.error.empty())
+            wk_poll_let_go(*random_id);
         // A try that the service has already: the one before reached it after all.
         if (!worker_report_failure("sendMedia (Umfrage)", status) || contains(status.error, "RANDOM_ID_DUPLICATE"))
             return worker_post_event(WEVT_POLL_SENT, {.a = command.a});
@@ -238,8 +305,19 @@ void register_polls(WorkerRegistry& registry) {
     registry.on_command(WCMD_ADD_POLL_OPTION, wk_send_add_poll_option);
     registry.on_command(WCMD_REMOVE_POLL_OPTION, remove_poll_option);
     registry.on_after_command.add(learn_uncertain_polls);
+    registry.on_logged_in.add([] {
+        left_over = {};
+        look_for_left_over();
+    });
+    registry.on_logged_out.add([] {
+        left_over = {};
+        wk_poll_forget_account();
+    });
+    registry.on_after_command.add(send_left_over_poll);
     registry.on_teardown.add([] {
         state = {};
         unanswered_poll.reset();
+        left_over = {};
+        wk_poll_forget();
     });
 }

@@ -1,4 +1,5 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/session/messages/message_lists.h"
 #include "gui/widgets/editor/text_edit.h"
 
 #include <gmock/gmock.h>
@@ -347,6 +348,35 @@ TEST_F(OwnPollTest, ARefusedChangeToAPollIsToldWithItsReason) {
         EXPECT_THAT(told_after(change.entry, change.method, change.confirmed), testing::HasSubstr(change.refused));
         expect_poll_unchanged();
     }
+}
+
+/// While a retraction or the poll's end waits for the service, the poll shows that it waits (its ticks and footer
+/// dimmed, with a clock), and the same change picked again meanwhile sends nothing.
+TEST_F(OwnPollTest, AChangeOnItsWayShowsThatItWaitsAndGoesOnce) {
+    const auto waits = [] {
+        const std::optional<FoundMessage> found = gui_msglist_find_if(
+            [](const CVChatMsg& message) { return message.poll && message.poll->question == "Where shall we eat?"; });
+        return found && found->record()->poll->flags.has(PollFlag::change_waiting);
+    };
+    for (const PollMenuChange& change : std::span(poll_changes).first(2)) {
+        SCOPED_TRACE(change.entry);
+        const size_t asked_before = server.requests(change.method).size();
+        server.mishandle_next(change.method, localdc::Mishap::hold_answer);
+        meanwhile([&] { click(change.entry); });
+        if (change.confirmed)
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+        right_click(message_with("By the river"));
+        await_request(change.method, asked_before + 1);
+        await(waits);
+        screenshot(std::string("poll_waits_") + change.method);
+        meanwhile([&] { click(change.entry); }); // asks nothing and sends nothing while the first waits
+        right_click(message_with("By the river"));
+        settle();
+        EXPECT_EQ(server.requests(change.method).size(), asked_before + 1);
+        server.release_answers();
+        await([&] { return !waits(); });
+    }
+    await([&] { return view_shows("Final results"); });
 }
 
 TEST_F(OwnPollTest, AChangeToAPollThatGetsNoAnswerIsToldAsUncertain) {

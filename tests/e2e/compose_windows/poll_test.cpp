@@ -302,6 +302,54 @@ TEST_F(PollTest, APollTriedAgainAfterASilenceIsInTheChatOnce) {
     EXPECT_EQ(polls, 1U);
 }
 
+/// A poll on its way when the program ends is sent once more by the next start, under the same id: it is in the chat
+/// once, whether or not the service had it, and nothing typed is lost.
+TEST_F(PollTest, APollOnItsWayWhenTheProgramEndsIsInTheChatOnceAfterTheNextStart) {
+    struct Case {
+        localdc::Mishap mishap;
+        const char* question;
+    };
+    const Case cases[] = {
+        {localdc::Mishap::hold_answer, "Had the service this one?"},
+        {localdc::Mishap::ignore, "Never reached the service?"},
+    };
+    size_t sends = 0;
+    std::string newest = "Channel created";
+    for (const Case& ended : cases) {
+        SCOPED_TRACE(ended.question);
+        open_chat("Ridge Quiz", newest);
+        newest = ended.question;
+        open_poll_window();
+        type(std::string(ended.question) + "\n\nTea\nCoffee");
+        server.mishandle_next("messages.sendMedia", ended.mishap);
+        click("Create");
+        await_request("messages.sendMedia", ++sends);
+        await([&] { return has_window("New poll - waiting for Telegram..."); });
+        stop();
+        server.release_answers();
+
+        start();
+        await_main_window();
+        await_request("messages.sendMedia", ++sends);
+        const auto requests = server.requests("messages.sendMedia");
+        EXPECT_EQ(requests[sends - 2].body["random_id"], requests[sends - 1].body["random_id"]) << "the same send";
+        EXPECT_EQ(requests[sends - 1].body["media"]["poll"]["answers"][1]["text"]["text"], "Coffee");
+        open_chat("Ridge Quiz", ended.question);
+        await_worker();
+        EXPECT_EQ(server.requests("messages.sendMedia").size(), sends) << "sent once after the start";
+        const auto world = server.world();
+        const localdc::Id channel = world->named("Ridge Quiz");
+        size_t polls = 0;
+        for (const int32_t id : world->history(robin, channel)) {
+            const Json& media = world->message_at(robin, channel, id).content.value("media", Json::object());
+            polls += media.value("_", "") == "messageMediaPoll" && media["poll"]["question"]["text"] == ended.question
+                         ? 1
+                         : 0;
+        }
+        EXPECT_EQ(polls, 1U);
+    }
+}
+
 TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     choose_menu("Dark Theme");
     open_chat("Ridge Quiz", "Channel created");
@@ -338,6 +386,8 @@ TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     screenshot("poll_quiz_dark");
     EXPECT_TRUE(server.requests("messages.sendMedia").empty());
 
+    // The first try is refused; Create tries again at the time chosen for the poll.
+    server.fail_next("messages.sendMedia", {500, "INTERNAL_SERVER_ERROR"});
     meanwhile([&] { click("Schedule message"); });
     right_click(locate("Create").box.center());
     await([&] { return has_window("Schedule message"); });
@@ -347,12 +397,23 @@ TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     type(format_text("%ld.%ld.%ld\n", day.day, day.month, day.year));
     for (int count = 0; count < 6; ++count)
         press_key(RAWKEY_BACKSPACE);
+    std::string told;
+    meanwhile([&] {
+        told = box_text();
+        press_key(RAWKEY_RETURN);
+    });
     type("7:30\n");
     await_request("messages.sendMedia");
-    const Json request = server.last_request("messages.sendMedia");
-    EXPECT_EQ(request["schedule_date"],
-              time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 7 * seconds_per_hour + 1800));
-    EXPECT_EQ(request["media"]["poll"]["countries_iso2"], Json::array({"DE"}));
+    await([&] { return !told.empty(); });
+    ASSERT_TRUE(has_window("New poll"));
+    click("Create");
+    await_request("messages.sendMedia", 2);
+    const int64_t scheduled =
+        time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 7 * seconds_per_hour + 1800);
+    for (const auto& request : server.requests("messages.sendMedia")) {
+        EXPECT_EQ(request.body["schedule_date"], scheduled);
+        EXPECT_EQ(request.body["media"]["poll"]["countries_iso2"], Json::array({"DE"}));
+    }
     await([&] { return !has_window("New poll"); });
 }
 

@@ -135,8 +135,10 @@ void measure_poll(BubbleStack& stack, LayoutItem& item) {
 
     const Size size{width, poll.bottom_y + line};
     poll.box = Rect::at({metrics.pad_x, stack.add_apart(size)}, size);
-    const int footer_width =
+    int footer_width =
         poll.has_vote_line() ? metrics.bold_width(cat_text(Text::vote_button)) : metrics.text_width(poll.total_text);
+    if (poll.flags.has(PollFlag::change_waiting)) // and the clock
+        footer_width += line / 4 + metrics.icon_size(Icon::sending_clock).width;
     const int footer_end = (width + footer_width) / 2;
     if (footer_end + metrics.meta_gap + item.meta.width <= width)
         stack.share_last_row(footer_end, line);

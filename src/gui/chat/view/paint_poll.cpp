@@ -56,9 +56,11 @@ void ItemPainter::draw_poll() {
 }
 
 /// A circle, or a rounded square where several options can be chosen.
+/// While a change of the poll waits for the service, a tick is dimmed as the rest of the poll's controls.
 void ItemPainter::draw_poll_box(Rect box, bool ticked) {
     const int radius = box.width / (m_item.poll->flags.has(PollFlag::multiple_choice) ? 4 : 2);
-    draw_smooth_round_rect(m_port, box, radius, ticked ? m_colors.accent : m_colors.secondary);
+    const bool lit = ticked && !m_item.poll->flags.has(PollFlag::change_waiting);
+    draw_smooth_round_rect(m_port, box, radius, lit ? m_colors.accent : m_colors.secondary);
     if (ticked)
         return icon_draw_centered(m_port, Icon::check_mark, box.center(), box.width * 13 / 20, m_colors.bubble);
     const int ring = box.width > design_font_height ? desktop_scaled(2) : 1;
@@ -106,9 +108,21 @@ void ItemPainter::draw_poll_voters(const PollAnswerEntry& answer, Rect line) {
     draw_label_before({right, line.y}, std::to_string(answer.vote_count), m_colors.secondary);
 }
 
+/// The count of votes, or the Vote line; while a change waits for the service, dimmed and with the clock of a message
+/// that waits.
 void ItemPainter::draw_poll_footer(Rect line) {
-    if (!m_item.poll->has_vote_line())
-        return draw_label_centered(line, m_item.poll->total_text, m_colors.secondary);
-    draw_label_centered(line, cat_text(Text::vote_button), ticked_options() != 0 ? m_colors.accent : m_colors.secondary,
-                        FSF_BOLD);
+    const PollLayout& poll = *m_item.poll;
+    const bool waiting = poll.flags.has(PollFlag::change_waiting);
+    const bool vote_line = poll.has_vote_line();
+    const std::string_view text = vote_line ? cat_text(Text::vote_button) : std::string_view(poll.total_text);
+    const FontStyle style = vote_line ? FSF_BOLD : FS_NORMAL;
+    const Slot ink = vote_line && ticked_options() != 0 && !waiting ? m_colors.accent : m_colors.secondary;
+    if (!waiting)
+        return draw_label_centered(line, text, ink, style);
+    const int gap = m_metrics.font_h / 4;
+    const int clock = m_metrics.icon_size(Icon::sending_clock).width;
+    const int width = m_metrics.text_width(text, style) + gap + clock;
+    const int end =
+        draw_label({line.x + (line.width - width) / 2, line.y, width - gap - clock, line.height}, text, ink, style);
+    draw_icon(Icon::sending_clock, {end + gap, line.y, clock, line.height}, ink);
 }

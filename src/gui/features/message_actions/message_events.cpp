@@ -118,6 +118,7 @@ PollChangeTexts poll_change_texts(PollChange change) {
 
 /// The poll shows what the service last said of it: a vote that failed leaves no option ticked, and can be cast again.
 void poll_change_failed(PollChangeFailed& failure) {
+    poll_change_waits(failure.chat, failure.message, false);
     if (failure.chat == gui_current_chat())
         action_parts().chat_view->call(MUIM_ChatView_ForgetPollChoice, failure.message);
     const auto [title, refused, unanswered] = poll_change_texts(failure.change);

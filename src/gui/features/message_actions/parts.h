@@ -20,6 +20,8 @@ const ActionParts& action_parts();
 void register_everyday_actions();
 void register_pin_actions();
 void register_poll_actions();
+/// Marks the poll of the message as having a change on its way, or no longer, and shows it so.
+void poll_change_waits(DialogIndex chat, int32_t message_id, bool waits);
 void register_bot_buttons(Registry& app);
 void register_share_actions(Registry& app);
 void register_stash_actions();

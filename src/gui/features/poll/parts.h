@@ -4,6 +4,7 @@
 
 #include "core/time.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/composing.h"
 #include "worker/protocol/places.h"
 #include "worker/protocol/poll.h"
 
@@ -61,6 +62,9 @@ struct PollState {
     bool sending = false;
     int32_t reply_to = 0; ///< What the poll being sent answers; the reply ends only once the service has the poll.
     int32_t attempt = 0;  ///< Counts the polls begun: each try of one poll goes as the same send.
+    /// Sending silently or at a time, as chosen for the last try: a try after a failure keeps it, unless the send menu
+    /// chooses anew.
+    SendOptions chosen_options;
     bool is_channel = false;
     bool public_voters = false;
     bool multiple_answers = false;

@@ -66,6 +66,7 @@ void pollwin_open(DialogIndex chat, bool is_channel) {
         return open_dialog(poll.window); // the poll on its way stays until the service has it or refuses it
     pollwin_close();
     ++poll.attempt;
+    poll.chosen_options = {};
     poll.is_channel = is_channel;
     poll.public_voters = poll.allow_adding = !is_channel;
     poll.multiple_answers = poll.allow_revoting = poll.shuffle = true;

@@ -104,7 +104,13 @@ bool pollwin_send() {
     request->text = trim(trimmed(text_of(description_field), 1024));
     const DialogIndex chat = poll.chat;
     const int32_t reply_to = gui_reply_target(chat);
-    gui_send_options_flush();
+    const auto chose = [](const SendOptions& options) { return options.silent || options.schedule_date != 0; };
+    SendOptions chosen = gui_send_options_flush();
+    if (!chose(chosen) && chose(poll.chosen_options)) {
+        gui_set_send_options(poll.chosen_options);
+        chosen = gui_send_options_flush();
+    }
+    poll.chosen_options = chosen;
     if (!session.send(
             SendPoll{.chat = chat, .reply_to = reply_to, .attempt = poll.attempt, .poll = std::move(*request)}))
         return false;

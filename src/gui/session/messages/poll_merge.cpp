@@ -46,6 +46,7 @@ void merge_results(PollBlock& poll, const PollBlock& update) {
 } // namespace
 
 void merge_poll_update(PollBlock& poll, const PollBlock& update) {
+    poll.flags.clear(PollFlag::change_waiting); // the service has spoken of the poll since the change was asked
     if (update.flags.has(PollFlag::has_poll))
         merge_question(poll, update);
     if (update.flags.has(PollFlag::has_results))
