@@ -901,6 +901,46 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
 }
 
+/// A revoke that is refused or left unanswered is told over the list of public links, naming the revoke, and the link
+/// stays: before, the box said only "The action failed" with the service's error, or "?" without an answer.
+TEST_F(PublicLinkTest, ARevokeThatFailsIsToldOverTheList) {
+    hikers();
+    open_group_type();
+    choose_public_group();
+    await_text("Your public communities");
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The link could not be revoked: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the link was revoked."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
+        meanwhile_when([&] { return shows("could not be revoked") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.updateUsername", *refusal);
+        else
+            server.mishandle_next("channels.updateUsername", localdc::Mishap::ignore);
+        click(locate("Revoke").box.center());
+        await_request("channels.updateUsername", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Too Many Public Links");
+        await([&] { return has_window("Too Many Public Links") && shows("Night Sky"); });
+        EXPECT_TRUE(server.world()->chats.at(night_sky).profile.contains("username"));
+    }
+}
+
 struct PublicLinkLimitCase {
     const char* name;
     bool premium;
@@ -1531,6 +1571,47 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[1].value("active", false));
+}
+
+/// Showing a name that is refused or left unanswered is told over the page, naming the show: before, the box held only
+/// the service's error, and nothing at all without an answer.
+TEST_F(LinkOrderTest, AShowThatFailsIsToldOverThePage) {
+    open_edit_group();
+    click("Group type");
+    await_text("@walkers");
+    const std::string title = desktop().active_window()->options().title;
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The link could not be shown: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the link is shown."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
+        meanwhile_when([&] { return shows("could not be shown") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.toggleUsername", *refusal);
+        else
+            server.mishandle_next("channels.toggleUsername", localdc::Mishap::ignore);
+        click(locate("@walkers").box.center());
+        await_request("channels.toggleUsername", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, title);
+        const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_FALSE(names[1].value("active", false));
+    }
 }
 
 /// A second active name, so that the two can change places.
