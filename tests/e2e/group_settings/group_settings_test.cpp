@@ -776,6 +776,52 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     EXPECT_EQ(welcome_count(), 0u);
 }
 
+/// A welcome message that is refused or left unanswered is told over its page, naming the save, and what was written
+/// is back in the field: before, the box held only the service's error, and the text was gone.
+TEST_F(GroupSettingsTest, AWelcomeMessageThatFailsIsToldOverItsPage) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    const std::string page = desktop().active_window()->options().title;
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The welcome message could not be saved: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the welcome message was saved."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("ephemeral.sendMessage", *refusal);
+        else
+            server.mishandle_next("ephemeral.sendMessage", localdc::Mishap::ignore);
+        // What was written comes back into the field, and is sent again from there.
+        if (asked == 0) {
+            type("Glad you are here!\n");
+        } else {
+            click(locate("Glad you are here!").box.center());
+            press_key(RAWKEY_RETURN);
+        }
+        await_request("ephemeral.sendMessage", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, page);
+        EXPECT_EQ(server.world()->chats.at(group).settings.value("welcome", localdc::Json::array()).size(), 0u);
+        await_text("Glad you are here!");
+    }
+}
+
 TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
     open_edit_group();
     await_request("ephemeral.getWelcomeMessages");
