@@ -6,8 +6,10 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +70,22 @@ bool is_whole_request(std::string_view text) {
     return text.size() >= head_size + head_end.size() + body_size;
 }
 
+/// Requests `gone` once the client has hung up or its connection has been cut, unless `answered` comes first.
+void watch_for_hangup(int client, std::stop_source& gone, const std::stop_token& answered) {
+    const int woken = eventfd(0, EFD_CLOEXEC);
+    if (woken < 0)
+        return;
+    {
+        const std::stop_callback wake(answered, [woken] { eventfd_write(woken, 1); });
+        pollfd watched[] = {{client, POLLRDHUP, 0}, {woken, POLLIN, 0}};
+        while (poll(watched, std::size(watched), -1) < 0 && errno == EINTR) {
+        }
+        if (watched[0].revents != 0)
+            gone.request_stop();
+    }
+    close(woken);
+}
+
 } // namespace
 
 struct LoopbackHttps::State {
@@ -76,6 +94,7 @@ struct LoopbackHttps::State {
     Owned<SSL_CTX, SSL_CTX_free> context{SSL_CTX_new(TLS_server_method())};
     int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     uint16_t port = 0;
+    std::stop_source ending;
     std::thread thread;
 
     void listen_on_free_port() {
@@ -99,6 +118,11 @@ struct LoopbackHttps::State {
     }
 
     void serve(int client) {
+        std::stop_source gone;
+        const std::stop_callback cut(ending.get_token(), [client, &gone] {
+            gone.request_stop();
+            shutdown(client, SHUT_RDWR); // which ends every wait on it
+        });
         const Owned<SSL, SSL_free> session(SSL_new(context.get()));
         SSL_set_fd(session.get(), client);
         if (SSL_accept(session.get()) != 1)
@@ -111,7 +135,14 @@ struct LoopbackHttps::State {
                 return;
             request.append(piece, count);
         }
-        const std::string text = answer(request);
+        std::string text;
+        {
+            const std::jthread watch(
+                [&](const std::stop_token& answered) { watch_for_hangup(client, gone, answered); });
+            text = answer(request, gone.get_token());
+        }
+        if (gone.stop_requested())
+            return;
         SSL_write(session.get(), text.data(), static_cast<int>(text.size()));
         SSL_shutdown(session.get());
     }
@@ -128,6 +159,7 @@ LoopbackHttps::LoopbackHttps(const HttpsIdentity& identity, Answer answer)
 }
 
 LoopbackHttps::~LoopbackHttps() {
+    m_state->ending.request_stop();
     shutdown(m_state->listener, SHUT_RDWR);
     m_state->thread.join();
     close(m_state->listener);

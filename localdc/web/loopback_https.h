@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace localdc {
@@ -20,13 +21,16 @@ struct HttpsIdentity {
 
 /// Listens on a free port of 127.0.0.1 and serves one connection after the other on a thread of its own. A request
 /// is read whole, head and body by its Content-Length, up to 64 KiB; the answer is written and the connection closed.
+/// A client that ends its sending counts as gone: the clients served send their request and wait with the connection
+/// open.
 class LoopbackHttps {
 public:
-    /// Called on the server's thread; it may block, and the server waits for it.
-    using Answer = std::function<std::string(const std::string& request)>;
+    /// Called on the server's thread; it may block, and the server waits for it. `gone` is requested to stop once
+    /// the client has hung up or the server is ending: an answer that waits should end then, and is not sent.
+    using Answer = std::function<std::string(const std::string& request, std::stop_token gone)>;
 
     LoopbackHttps(const HttpsIdentity& identity, Answer answer);
-    /// Waits for the request being served: an answer function that blocks must be let go first.
+    /// Cuts the connection being served, which ends its answer, and waits for that.
     ~LoopbackHttps();
     LoopbackHttps(const LoopbackHttps&) = delete;
     LoopbackHttps& operator=(const LoopbackHttps&) = delete;

@@ -11,7 +11,7 @@ struct WebStandIns::State {
     mutable std::mutex mutex;
     std::vector<std::string> requests;
     LoopbackHttps server{{.authority = "Local service authority", .name = "localhost", .loopback_address = true},
-                         [this](const std::string& request) { return answer(request); }};
+                         [this](const std::string& request, std::stop_token) { return answer(request); }};
 
     std::string answer(const std::string& request) {
         {

@@ -384,7 +384,9 @@ int32_t pump(MtpConnection& connection) {
         ++packets;
     }
     inbox.acknowledge();
-    return readiness == Readiness::failed ? broken : packets;
+    // A send that fails closes the socket: the packets were handled, but the connection is gone with the
+    // acknowledgements.
+    return readiness == Readiness::failed || !connection.socket.is_open() ? broken : packets;
 }
 
 SessionResult tg_session_init(MtpConnection& connection, const Authorisation& authorisation, int32_t server_time) {

@@ -117,8 +117,8 @@ std::optional<uint64_t> rpc_send_ahead(MtpConnection& connection, const TlWriter
 /// Its answer is no longer wanted, and is dropped when it comes.
 void rpc_drop_ahead(MtpConnection& connection, uint64_t msg_id);
 
-/// Handles the packets that have arrived while no call was waiting. Returns their number, or -1 when the connection
-/// is no longer usable.
+/// Handles the packets that have arrived while no call was waiting, and acknowledges them. Returns their number, or
+/// -1 when the connection is no longer usable, which includes an acknowledgement that could not be sent.
 int32_t pump(MtpConnection& connection);
 
 /// The step at which starting a session failed. The worker logs the number.

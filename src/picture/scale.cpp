@@ -2,6 +2,7 @@
 
 #include "base/verify.h"
 #include "picture/resample.h"
+#include "platform/system/helper_thread.h"
 
 #include <future>
 
@@ -160,7 +161,7 @@ void fill_in_bands(int rows, int width, const std::function<void(int first, int 
     const auto edge = [&](int64_t band) { return static_cast<int>(band * rows / bands); };
     std::vector<std::future<void>> others;
     for (int64_t band = 1; band < bands; ++band)
-        others.push_back(std::async(std::launch::async, fill, edge(band), edge(band + 1)));
+        others.push_back(run_beside(fill, edge(band), edge(band + 1)));
     fill(0, edge(1));
     for (std::future<void>& band : others)
         band.get();

@@ -40,9 +40,26 @@ struct LoopState {
     bool in_call = false;
     /// A command was carried out while a call waited, and what follows a command has not run for it yet.
     bool taken_during_call = false;
+    /// The waits of the calls under way have been ended (see `worker_end_call_waits`), and end at once until the
+    /// command or the background step around them has returned.
+    bool waits_ended = false;
+    /// The GUI has asked the worker to quit, which may end the waits too when it runs out of patience: they are not
+    /// resumed then.
+    bool quit_asked = false;
 };
 
 thread_local LoopState state;
+
+/// Lets the waits of calls run their course again after `worker_end_call_waits`.
+void resume_waits() {
+    if (std::exchange(state.waits_ended, false) && !state.quit_asked)
+        SetSignal(0, SIGBREAKF_CTRL_C);
+}
+
+void note_taken(const WorkerMsg& message) {
+    if (message.type != NT_REPLYMSG && message.code == WCMD_QUIT)
+        state.quit_asked = true;
+}
 
 void quit() {
     worker_close_log();
@@ -84,8 +101,12 @@ void dispatch(std::unique_ptr<WorkerMsg> message, std::optional<Duration> asked_
 }
 
 HeldCommand next_message() {
-    if (state.held.empty())
-        return {GetMsg<WorkerMsg>(state.command_port)};
+    if (state.held.empty()) {
+        HeldCommand taken{GetMsg<WorkerMsg>(state.command_port)};
+        if (taken.message)
+            note_taken(*taken.message);
+        return taken;
+    }
     HeldCommand held = std::move(state.held.front());
     state.held.pop_front();
     return held;
@@ -98,6 +119,7 @@ void take_messages() {
             continue;
         }
         dispatch(std::move(next.message), next.asked_at);
+        resume_waits();
         if (state.running)
             worker_after_command();
     }
@@ -167,6 +189,7 @@ void hold(std::unique_ptr<WorkerMsg> message) {
 void serve_during_call() {
     SetSignal(0, port_signal(state.command_port));
     while (auto message = GetMsg<WorkerMsg>(state.command_port)) {
+        note_taken(*message);
         if (message->type == NT_REPLYMSG)
             worker_event_returned();
         else
@@ -175,24 +198,28 @@ void serve_during_call() {
     if (!state.running)
         return;
     const int32_t thread = api_get_reply_to(); // the call's, which its handler may still need
+    // Behind a command that may not be overtaken, only one that goes ahead of all is taken.
+    bool behind_others = false;
     for (size_t index = 0; index < state.held.size();) {
         WorkerMsg& command = *state.held[index].message;
-        if (!worker_registry().can_take_during_call(command)) {
-            if (!may_be_overtaken(command))
-                break;
+        const WorkerRegistry& registry = worker_registry();
+        if (!registry.can_take_during_call(command) || (behind_others && !registry.goes_ahead_of_all(command))) {
+            behind_others = behind_others || !may_be_overtaken(command);
             ++index;
             continue;
         }
         HeldCommand taken = std::move(state.held[index]);
         state.held.erase(state.held.begin() + static_cast<ptrdiff_t>(index));
         const DialogIndex dialog = taken.message->a;
+        const bool writes = !worker_registry().goes_ahead_of_all(*taken.message); // a message, its text or a draft
         const ScopedValue in_call(state.in_call, true);
         dispatch(std::move(taken.message));
         state.taken_during_call = true;
-        drop_stale_typing(dialog);
-        index = 0; // the held commands before it were notices, and any stale one has gone
-        while (index < state.held.size() && may_be_overtaken(*state.held[index].message))
-            ++index;
+        if (writes)
+            drop_stale_typing(dialog);
+        // From the front again: any stale notice has gone.
+        index = 0;
+        behind_others = false;
     }
     api_set_reply_to(thread);
 }
@@ -215,8 +242,10 @@ void run_background_step() {
     const bool downloading = downloads.is_pending();
     if (pictures.is_pending() && (!downloading || ++state.shared_slices % slices_per_picture == 0))
         pictures.step();
+    resume_waits();
     if (downloading && worker_connected())
         downloads.step();
+    resume_waits();
     worker_after_command();
 }
 
@@ -241,6 +270,7 @@ SignalMask await_signals(SignalMask sources) {
 }
 
 void run_round() {
+    resume_waits();
     tl_longtext_trim(long_texts_kept);
     api_set_reply_to(0);
     worker_take_returned_events();
@@ -312,6 +342,11 @@ bool worker_message_waiting() {
 
 bool worker_in_call() {
     return state.in_call;
+}
+
+void worker_end_call_waits() {
+    state.waits_ended = true;
+    SetSignal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
 }
 
 void register_worker_commands(WorkerRegistry& registry) {

@@ -14,3 +14,9 @@ bool worker_message_waiting();
 /// While a command taken during a call is carried out (see `WorkerRegistry::take_during_calls`): it must neither call
 /// the service nor wait for anything.
 bool worker_in_call();
+
+/// Ends the waits of the calls under way at once, as failures of their connection, and so every wait until the command
+/// or the background step around them has returned. For a command taken during a call (see `worker_in_call`) that
+/// makes the call's answer worthless, as the cancel of the download whose part it awaits: whoever made the call must
+/// know its failure for what it is, neither retry it nor count it against the connection.
+void worker_end_call_waits();

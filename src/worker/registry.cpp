@@ -16,8 +16,9 @@ const WorkerRegistry::CommandHandler* WorkerRegistry::handler_of(int32_t code) c
     return handler ? &handler : nullptr;
 }
 
-void WorkerRegistry::take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg&)> can_take) {
+void WorkerRegistry::take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg&)> can_take, Ahead ahead) {
     m_takers.at(static_cast<size_t>(code)) = std::move(can_take);
+    m_ahead.at(static_cast<size_t>(code)) = ahead;
 }
 
 bool WorkerRegistry::can_take_during_call(const WorkerMsg& command) const {
@@ -25,6 +26,11 @@ bool WorkerRegistry::can_take_during_call(const WorkerMsg& command) const {
         return false;
     const auto& can_take = m_takers[static_cast<size_t>(command.code)];
     return can_take && can_take(command);
+}
+
+bool WorkerRegistry::goes_ahead_of_all(const WorkerMsg& command) const {
+    return command.code >= 0 && command.code < worker_code_count
+           && m_ahead[static_cast<size_t>(command.code)] == Ahead::of_all;
 }
 
 void WorkerRegistry::keep_when_held(WorkerCode code, std::function<void(const WorkerMsg&)> keep) {

@@ -55,12 +55,21 @@ public:
     /// Null for a code without one.
     const CommandHandler* handler_of(int32_t code) const;
 
-    /// A command that keeps at once what the user has written may be carried out while a call waits for its answer,
-    /// ahead of the notices and the questions of an opened chat before it (loop.cpp lists them), but of nothing that
-    /// changes what the account has. `can_take` says whether it can: it must then need neither the connection nor
-    /// anything that the call under way uses. Its handler is the usual one, which sees `worker_in_call`.
-    void take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg& command)> can_take);
+    /// How far a command taken during a call may go ahead of those held before it.
+    enum class Ahead {
+        of_notices, ///< Of the notices and the questions of an opened chat (loop.cpp lists them), but of nothing that
+                    ///< changes what the account has.
+        of_all,     ///< Of everything: what it does neither changes nor depends on what any other command does.
+    };
+
+    /// A command that keeps at once what the user has written, or that needs no answer of the service, may be carried
+    /// out while a call waits for its answer. `can_take` says whether it can: it must then need neither the connection
+    /// nor anything that the call under way uses. Its handler is the usual one, which sees `worker_in_call`.
+    void take_during_calls(WorkerCode code, std::function<bool(const WorkerMsg& command)> can_take,
+                           Ahead ahead = Ahead::of_notices);
     bool can_take_during_call(const WorkerMsg& command) const;
+    /// Whether it goes ahead of all, once `can_take_during_call` has said yes.
+    bool goes_ahead_of_all(const WorkerMsg& command) const;
 
     /// A command that keeps on disk what the user has written, such as a draft or an edit, and that the loop holds
     /// behind a call: `keep` runs as soon as it is held, so that a kill meanwhile loses nothing; the command then waits
@@ -130,6 +139,7 @@ public:
 private:
     std::array<CommandHandler, worker_code_count> m_handlers;
     std::array<std::function<bool(const WorkerMsg&)>, worker_code_count> m_takers;
+    std::array<Ahead, worker_code_count> m_ahead{};
     std::array<std::function<void(const WorkerMsg&)>, worker_code_count> m_keepers;
 };
 

@@ -9,7 +9,10 @@
 #include "objects.h"
 #include "support/service/service_test.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -90,6 +93,20 @@ TEST_F(KeyExchange, GivesUpOnASilentService) {
 TEST(ServerKey, TheBuiltInOneHasItsPublishedFingerprint) {
     EXPECT_EQ(crypto_rsa_fingerprint(crypto_load_rsa_key(default_service_settings().rsa_key_pem).value()),
               0xd09d1d85de64fd85);
+}
+
+/// Ends the sending half of our connection to that port, as a peer that has gone away ends the next send, while what
+/// has arrived can still be read. False when there is no such connection.
+bool stop_sending_to(uint16_t port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int descriptor = std::stoi(entry.path().filename().string());
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) == 0 && peer.sin_family == AF_INET
+            && ntohs(peer.sin_port) == port)
+            return shutdown(descriptor, SHUT_WR) == 0;
+    }
+    return false;
 }
 
 class Call : public ConnectedTest {
@@ -232,6 +249,17 @@ TEST_F(Call, ABrokenConnectionIsReportedAndTheSessionGoesOnAfterIt) {
 
     EXPECT_EQ(mtp_connect(connection, "127.0.0.1", 1), ConnectResult::unreachable);
     EXPECT_THAT(net_last_error(), testing::StartsWith("connect(127.0.0.1:1): Errno "));
+}
+
+TEST_F(Call, APumpWhoseAcknowledgementCannotGoTellsTheConnectionLost) {
+    server.push(updates({update_user(7)}));
+    ASSERT_EQ(connection.socket.wait_readable(localdc::Server::patience), Readiness::readable);
+    server.faults()->stall = true; // so that the service neither sees the end of our sending nor closes its side
+    ASSERT_TRUE(stop_sending_to(server.port()));
+
+    EXPECT_EQ(pump(connection), -1);
+    EXPECT_FALSE(connection.socket.is_open());
+    EXPECT_EQ(take_events().size(), 1U);
 }
 
 TEST_F(Call, AnOversizedFrameLeavesTheStreamInStep) {

@@ -1,9 +1,12 @@
 #include "mtproto/gzip.h"
 #include "mtproto/https.h"
 #include "mtproto/json.h"
+#include "platform/system/tls_stream.h"
 #include "support/https/https_server.h"
 
+#include <future>
 #include <gmock/gmock.h>
+#include <thread>
 
 #include <zlib.h>
 
@@ -68,6 +71,42 @@ TEST_F(Https, WantsAWholeAnswerBelowTheMaximum) {
         server.answer_raw(broken);
         EXPECT_FALSE(get()) << broken;
     }
+}
+
+/// Whether `condition` came true within ten seconds.
+bool comes_true(const std::function<bool()>& condition) {
+    for (const auto until = std::chrono::steady_clock::now() + 10s; !condition();) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+TEST_F(Https, AHeldAnswerEndsWithItsClientOrTheServer) {
+    server.hold();
+    {
+        // A client that sends its request and hangs up before the answer.
+        Socket socket;
+        ASSERT_FALSE(socket.connect("localhost", server.endpoint().port, 10s));
+        TlsStream stream(std::move(socket), 10s);
+        ASSERT_EQ(stream.handshake("localhost", service_settings().ca_file), TlsStream::Outcome::connected);
+        ASSERT_TRUE(stream.send(bytes_of(std::string_view("GET / HTTP/1.0\r\n\r\n"))));
+        ASSERT_TRUE(comes_true([&] { return server.requests().size() == 1; }));
+    }
+    auto waiting = std::async(std::launch::async, [&] { return get(); });
+    EXPECT_TRUE(comes_true([&] { return server.requests().size() == 2; })) << "the server still waits for the first";
+    server.release();
+    EXPECT_EQ(waiting.get(), "");
+
+    // A server that ends sends no answer that it held.
+    auto held = std::make_unique<HttpsServer>();
+    held->make_trusted();
+    held->hold();
+    waiting = std::async(std::launch::async, [at = held->endpoint()] { return http_get(at, "/", 1000); });
+    ASSERT_TRUE(comes_true([&] { return held->requests().size() == 1; }));
+    held.reset();
+    EXPECT_FALSE(waiting.get());
 }
 
 TEST(Json, FindsScalarsByPath) {

@@ -2,6 +2,7 @@
 
 #include "gui/draw/packed_art.h"
 #include "picture/scale.h"
+#include "platform/system/helper_thread.h"
 
 #include <algorithm>
 #include <future>
@@ -46,7 +47,7 @@ void artwork_free_cache() {
 void artwork_render_ahead(Artwork artwork, int width, int height) {
     if (width <= 0 || height <= 0 || coming.contains(artwork))
         return;
-    coming[artwork] = std::async(std::launch::async, artwork_render, artwork, width, height);
+    coming[artwork] = run_beside(artwork_render, artwork, width, height);
 }
 
 bool artwork_ready(Artwork artwork) {

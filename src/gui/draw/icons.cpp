@@ -5,6 +5,7 @@
 #include "gui/draw/pixels.h"
 #include "picture/scale.h"
 #include "platform/desktop/rast_port.h"
+#include "platform/system/helper_thread.h"
 
 #include <algorithm>
 #include <future>
@@ -194,7 +195,7 @@ std::vector<IconSize> icon_drawn_sizes() {
 }
 
 void icon_render_ahead(std::vector<IconSize> sizes) {
-    coming = std::async(std::launch::async, [sizes = std::move(sizes)] {
+    coming = run_beside([sizes = std::move(sizes)] {
         std::vector<RenderedAhead> rendered;
         for (const IconSize& key : sizes) {
             if (is_drawn(key.icon, key.size))

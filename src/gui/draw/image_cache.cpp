@@ -12,6 +12,7 @@
 #include "platform/desktop/rast_port.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
+#include "platform/system/helper_thread.h"
 
 #include <algorithm>
 #include <array>
@@ -144,14 +145,14 @@ void decode_elsewhere(Entry& entry, VariantSpec spec, SecretBytes file) {
     entry.decoding.emplace();
     entry.decoding->spec = spec;
     entry.decoding->waiting.add(cache.draw_target);
-    entry.decoding->thread = std::async(std::launch::async, [file = std::move(file), spec, path = entry.path,
-                                                             result = entry.decoding->result, wake = cache.wake] {
-        result->image = img_decode(file, spec);
-        if (result->image)
-            img_px_write(path, spec, *result->image);
-        result->done.store(true, std::memory_order_release);
-        wake(); // only once the result can be taken
-    });
+    entry.decoding->thread = run_beside(
+        [file = std::move(file), spec, path = entry.path, result = entry.decoding->result, wake = cache.wake] {
+            result->image = img_decode(file, spec);
+            if (result->image)
+                img_px_write(path, spec, *result->image);
+            result->done.store(true, std::memory_order_release);
+            wake(); // only once the result can be taken
+        });
 }
 
 std::optional<ArgbImage> decode_within_budget(Entry& entry, VariantSpec spec) {

@@ -6,6 +6,7 @@
 #include "picture/scale.h"
 #include "platform/desktop/rast_port.h"
 #include "platform/system/files.h"
+#include "platform/system/helper_thread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -332,7 +333,7 @@ void img_wallpaper_read_ahead(std::string_view path) {
     if (path.empty())
         return;
     state.coming_path = path;
-    state.coming = std::async(std::launch::async, read_wallpaper, state.coming_path);
+    state.coming = run_beside(read_wallpaper, state.coming_path);
 }
 
 void img_wallpaper_scale_ahead(Size size) {
@@ -345,18 +346,17 @@ void img_wallpaper_scale_ahead(Size size) {
     drop_scaled();
     state.coming_scaled_size = size;
     state.coming_scaled_dropped = std::make_shared<std::atomic<bool>>(false);
-    state.coming_scaled =
-        std::async(std::launch::async, [picture = state.loaded.picture, is_whole = state.loaded.picture_is_whole,
-                                        &file = state.loaded.file, key = state.loaded.key,
-                                        average = state.loaded.average, size, dropped = state.coming_scaled_dropped] {
-            Scaled scaled = scale_to_cover(picture, is_whole, file, key, size, dropped.get());
-            // Written here, off the loop, and kept once the size is drawn: a start that ends as soon as it has been
-            // drawn leaves the copy for the next, which then decodes nothing.
-            const bool is_new = !scaled.bitmap.empty() && !scaled.is_copy;
-            if (is_new && !dropped->load() && write_pixels(ahead_path(size), key, average, scaled.bitmap))
-                scaled.written = ahead_path(size);
-            return scaled;
-        });
+    state.coming_scaled = run_beside([picture = state.loaded.picture, is_whole = state.loaded.picture_is_whole,
+                                      &file = state.loaded.file, key = state.loaded.key, average = state.loaded.average,
+                                      size, dropped = state.coming_scaled_dropped] {
+        Scaled scaled = scale_to_cover(picture, is_whole, file, key, size, dropped.get());
+        // Written here, off the loop, and kept once the size is drawn: a start that ends as soon as it has been
+        // drawn leaves the copy for the next, which then decodes nothing.
+        const bool is_new = !scaled.bitmap.empty() && !scaled.is_copy;
+        if (is_new && !dropped->load() && write_pixels(ahead_path(size), key, average, scaled.bitmap))
+            scaled.written = ahead_path(size);
+        return scaled;
+    });
 }
 
 bool img_wallpaper_load(std::string_view path) {

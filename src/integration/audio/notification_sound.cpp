@@ -2,6 +2,7 @@
 
 #include "integration/audio/opus_library.h"
 #include "platform/desktop/screen.h"
+#include "platform/system/helper_thread.h"
 #include "platform/system/paths.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ std::vector<int16_t> make_builtin_tone() {
 
 /// Made on a thread of its own from the first call on, as it takes a while: the first notification should not wait.
 const std::shared_future<std::vector<int16_t>>& builtin_tone_on_its_way() {
-    static const std::shared_future<std::vector<int16_t>> tone = std::async(std::launch::async, make_builtin_tone);
+    static const std::shared_future<std::vector<int16_t>> tone = run_beside(make_builtin_tone);
     return tone;
 }
 

@@ -1,10 +1,15 @@
 #include "platform/host/sound_output.h"
 
+#include "platform/system/environment.h"
+#include "platform/system/helper_thread.h"
 #include "platform/system/shared_object.h"
 
 #include <alsa/asoundlib.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <span>
 #include <thread>
 
@@ -28,22 +33,52 @@ struct Alsa {
     ALSA_FUNCTION(snd_pcm_drop);
     ALSA_FUNCTION(snd_pcm_drain);
     ALSA_FUNCTION(snd_pcm_close);
+    ALSA_FUNCTION(snd_lib_error_set_handler);
 };
 
 #undef ALSA_FUNCTION
 
+/// The library's own messages would go to standard error, several lines for one missing device and again for every
+/// sound. Of all it says in a run, the first is told, in one line; the rest are dropped.
+[[gnu::format(printf, 5, 6)]] void tell_first_message(const char*, int, const char*, int, const char* format, ...) {
+    static std::atomic_flag told;
+    if (told.test_and_set())
+        return;
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    debug_print(std::string("Corvalen: sound: ") + text + "\n");
+}
+
 /// Null when the library is not there: the program is silent then.
 const Alsa* alsa() {
     static Alsa library;
-    return library.object.complete() ? &library : nullptr;
+    static const bool complete = [] {
+        if (!library.object.complete())
+            return false;
+        library.snd_lib_error_set_handler(tell_first_message);
+        return true;
+    }();
+    return complete ? &library : nullptr;
 }
+
+/// Set once the default device could not be opened for another reason than its being busy: no device is looked for
+/// again in this run.
+std::atomic<bool> has_no_device = false;
 
 /// A stream on the default device; null when there is none.
 snd_pcm_t* open_pcm(int rate, int channels, unsigned latency) {
     const Alsa* library = alsa();
-    snd_pcm_t* pcm = nullptr;
-    if (!library || library->snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
+    if (!library || has_no_device)
         return nullptr;
+    snd_pcm_t* pcm = nullptr;
+    if (const int error = library->snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0); error < 0) {
+        if (error != -EBUSY && error != -EAGAIN)
+            has_no_device = true;
+        return nullptr;
+    }
     if (library->snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
                                     static_cast<unsigned>(channels), static_cast<unsigned>(rate), 1, latency)
         < 0) {
@@ -70,7 +105,7 @@ public:
         m_playing = true;
         // Loading the sound library and opening the device read the sound system's whole configuration: not on the
         // caller's thread, which has a window to show.
-        m_thread = std::thread([this, rate, samples = std::move(samples)] {
+        m_thread = start_helper([this, rate, samples = std::move(samples)] {
             if (snd_pcm_t* pcm = open_pcm(rate, 1, latency_us))
                 write_all(pcm, samples);
             else

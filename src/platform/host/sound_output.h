@@ -24,7 +24,8 @@ public:
     virtual void stop() = 0;
 };
 
-/// ALSA's default device, opened for each sound.
+/// ALSA's default device, opened for each sound. Once it could not be had for another reason than its being busy, no
+/// sound looks for it again in the run.
 std::unique_ptr<SoundOutput> open_alsa_output();
 
 /// Appends each sound's samples to a file, as 16-bit little-endian mono, and counts it as playing for as long as it

@@ -1,5 +1,6 @@
 #include "platform/system/public_port.h"
 
+#include "platform/system/helper_thread.h"
 #include "platform/system/paths.h"
 
 #include <algorithm>
@@ -344,7 +345,7 @@ struct PublicPort::Listener {
         // Programs that still run are no longer watched; their ends are collected so that none is left a zombie.
         for (const Child& child : children) {
             ::close(child.pidfd);
-            std::thread([pid = child.pid] { waitpid(pid, nullptr, 0); }).detach();
+            start_helper([pid = child.pid] { waitpid(pid, nullptr, 0); }).detach();
         }
         for (const int fd : {wake[0], wake[1], lock_file}) {
             if (fd >= 0)
@@ -405,7 +406,7 @@ std::unique_ptr<PublicPort> PublicPort::open(std::string_view base, PortNaming n
     port->m_port = CreateMsgPort();
     listener->port = port->m_port;
     Listener* running = listener.get();
-    listener->thread = std::thread([running] { running->run(); });
+    listener->thread = start_helper([running] { running->run(); });
     port->m_listener = std::move(listener);
     return port;
 }

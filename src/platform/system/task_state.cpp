@@ -210,6 +210,8 @@ void Task::serve_while_waiting() {
 Task::WaitEnd Task::wait_for_descriptor(int descriptor, short events, std::optional<Duration> deadline) {
     while ((m_signals & SIGBREAKF_CTRL_C) == 0) {
         serve_while_waiting();
+        if ((m_signals & SIGBREAKF_CTRL_C) != 0) // raised by what was served, which wakes no poll
+            break;
         std::vector<pollfd> descriptors{{descriptor, events, 0}};
         poll_with_wake(descriptors, real_time_until(deadline));
         if (descriptors.front().revents != 0)

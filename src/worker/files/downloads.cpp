@@ -2,6 +2,7 @@
 
 #include "api/downloads.h"
 #include "api/history.h"
+#include "base/scope_exit.h"
 #include "core/text_encoding.h"
 #include "crypto/master_key.h"
 #include "picture/cache_folders.h"
@@ -11,6 +12,7 @@
 #include "worker/files/locations.h"
 #include "worker/files/media_connection.h"
 #include "worker/files/picture_cache.h"
+#include "worker/loop.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/sending.h"
 #include "worker/request.h"
@@ -28,6 +30,8 @@ constexpr int most_retries = 3;
 constexpr int most_renewals = 3;
 constexpr uint32_t document_key_salt = 0x444F4321; // "DOC!"
 constexpr std::string_view voice_folder = "voice";
+/// What a part's request gives once the download has been cancelled while it waited.
+constexpr ApiResult download_cancelled{207};
 /// The GUI hears of a running download's percent at most this often, each wake of it costing the worker one more: it
 /// then shows no less than what had come a quarter of a second before. The start and the end are told at once.
 constexpr Duration progress_interval = 250ms;
@@ -95,6 +99,8 @@ struct RunningDownload {
     std::optional<Duration> percent_told_at; ///< Nothing before the first.
     IoError disk_error = IoError::none;      ///< Why the file could not be written.
     std::optional<PartAhead> ahead;          ///< The next part, when it has been asked for.
+    /// Cancelled while its slice waited for the service: the wait has been ended, and the slice ends the download.
+    bool cancelled = false;
 };
 
 struct SentFile {
@@ -111,6 +117,7 @@ struct DownloadsState {
     std::string chosen_folder;
     std::deque<SentFile> sent_files;        ///< Oldest first.
     std::vector<std::string> swept_folders; ///< Those cleared of stray parts in this run.
+    bool in_slice = false;                  ///< The running download's slice is under way, and holds it.
 };
 
 constexpr std::string_view default_download_folder = "Downloads";
@@ -235,6 +242,25 @@ void worker_remove_partials(DocumentKey key, IoError disk_error = IoError::none)
     post_progress(key, transfer_failed, {}, disk_error);
 }
 
+/// The user's cancel, which may come while a call waits. The download whose slice waits is ended by the slice, at once;
+/// any other goes at once.
+void cancel(DocumentKey key) {
+    if (state.in_slice && is_running(key)) {
+        state.running->cancelled = true;
+        return worker_end_call_waits();
+    }
+    worker_remove_partials(key);
+}
+
+/// After a call of the slice: a download cancelled meanwhile goes, the part that was awaited with it.
+bool ended_by_cancel(const RunningDownload& download) {
+    if (!download.cancelled)
+        return false;
+    worker_report("datei: DC%ld abgebrochen bei %lu", download.document.dc, download.offset);
+    worker_remove_partials(download.document.key);
+    return true;
+}
+
 void cancel_all() {
     if (state.running)
         worker_remove_partials(state.running->document.key);
@@ -304,7 +330,11 @@ bool renew_reference(RunningDownload& download) {
 
 void handle_failure(RunningDownload& download, const ApiStatus& status) {
     const int32_t dc = download.document.dc;
+    if (ended_by_cancel(download))
+        return;
     if (is_stale_reference(status) && renew_reference(download))
+        return;
+    if (ended_by_cancel(download))
         return;
     if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
         worker_report_file_failure("datei", dc, status);
@@ -364,8 +394,16 @@ void worker_download_slice() {
 
     RunningDownload& download = *state.running;
     DocumentRingEntry& document = download.document;
-    const ApiValue<ByteView> part = worker_dc_get_file<ByteView>(
-        document.dc, [&](MtpConnection& connection) { return take_part(download, connection); });
+    ApiValue<ByteView> part;
+    {
+        const ScopedValue in_slice(state.in_slice, true);
+        // A cancelled download's failed wait is no fault of the connection, which is neither made again nor asked
+        // again.
+        part = worker_dc_get_file<ByteView>(document.dc, [&](MtpConnection& connection) -> ApiValue<ByteView> {
+            ApiValue<ByteView> taken = take_part(download, connection);
+            return download.cancelled ? ApiValue<ByteView>(download_cancelled) : taken;
+        });
+    }
     if (!part.ok()) {
         drop(download.ahead);
         return handle_failure(download, part);
@@ -461,7 +499,17 @@ void worker_purge_plain_chat_files() {
 void register_downloads(WorkerRegistry& registry) {
     registry.on_command(WCMD_DOWNLOAD_FILE,
                         [](WorkerMsg& command) { worker_download_request(command.a, command.rc, command.b); });
-    registry.on_command(WCMD_CANCEL_DOWNLOAD, [](WorkerMsg& command) { worker_remove_partials(command.a); });
+    registry.on_command(WCMD_CANCEL_DOWNLOAD, [](WorkerMsg& command) { cancel(command.a); });
+    // None needs the service: a download of a file that is known is queued, a cancel ends the wait of its download's
+    // part, and a folder counts from the next download on. They keep their order among themselves.
+    using Ahead = WorkerRegistry::Ahead;
+    registry.take_during_calls(
+        WCMD_DOWNLOAD_FILE, [](const WorkerMsg& command) { return state.ring.find(command.a) != nullptr; },
+        Ahead::of_all);
+    registry.take_during_calls(
+        WCMD_CANCEL_DOWNLOAD, [](const WorkerMsg&) { return true; }, Ahead::of_all);
+    registry.take_during_calls(
+        WCMD_SET_DOWNLOAD_DIR, [](const WorkerMsg&) { return true; }, Ahead::of_all);
     registry.on_command(WCMD_SET_DOWNLOAD_DIR, [](WorkerMsg& command) {
         // "Downloads" is what the settings store when no folder was chosen: the desktop's download folder, as before
         // anything was stored, and not a folder of that name beside the program's data.

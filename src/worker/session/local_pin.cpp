@@ -112,4 +112,8 @@ IoError worker_drop_local_pin() {
 
 void register_local_pin(WorkerRegistry& registry) {
     registry.on_command(WCMD_LOCAL_PASSCODE, worker_local_pin);
+    // The lock's passcode is checked against the open key alone, and opens the lock at once while the service is slow.
+    registry.take_during_calls(WCMD_LOCAL_PASSCODE, [](const WorkerMsg& command) {
+        return static_cast<PinOp>(command.a) == PinOp::verify && store_key_loaded();
+    });
 }

@@ -220,9 +220,9 @@ bool receive_waiting_frames() {
 }
 
 /// A send or a receive that fails closes the socket, and with it its watch. When that happens outside
-/// `worker_receive` (the acknowledgements sent at the end of a receive or before a wait, a call made after the
-/// receive), the connection still counts as up and nothing watches it: the next round receives, finds it lost and
-/// reconnects, where a drop at that moment would otherwise wait for the next keep-alive.
+/// `worker_receive` (the acknowledgements sent before a wait, a call made after the receive), the connection still
+/// counts as up and nothing watches it: the next round receives, finds it lost and reconnects, where a drop at that
+/// moment would otherwise wait for the next keep-alive.
 void before_wait() {
     mtp_flush_acks(state.connection);
     if (state.connected && state.login_state == LOGIN_IDLE && !state.connection.socket.is_open())

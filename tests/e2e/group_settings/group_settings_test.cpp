@@ -315,8 +315,10 @@ TEST_F(LargeGroupTest, MemberSwitchesReachTheService) {
 
 TEST_F(GroupSettingsTest, EditGroupStaysWhereItWasScrolledWhenAnAdministratorIsAdded) {
     open_edit_group();
+    // As many turns as it takes at this scale, over the place where the list began.
+    const Point list = locate("Group type").box.center();
     await([&] {
-        wheel(locate("Group type").box.center(), 3);
+        wheel(list, 3);
         return shows("Delete group");
     });
     const int members_y = locate("Members").box.y;
@@ -1499,7 +1501,8 @@ TEST_F(LinkedChatLogTest, TheNamedChatOpensFromItsLink) {
     click("Recent actions");
     await_text("changed the linked channel to");
     const Rect words = locate("changed the linked channel to").box;
-    click(Point{words.x + words.width + 20, words.y + words.height / 2}); // on the name that follows
+    // On the name that follows, past the space and the quotation mark, which grow with the font.
+    click(Point{words.right() + font_scaled(20), words.y + words.height / 2});
     await([&] { return !gui_adminlog_is_shown(); });
     await([&] { return view_shows("above the fog"); });
 }

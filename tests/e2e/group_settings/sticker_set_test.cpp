@@ -27,10 +27,11 @@ protected:
 
     localdc::Json group_full() { return server.world()->chats.at(hikers()).full; }
 
-    /// Where the colour window's emoji pack row shows the pack's picture: left of the row's right margin.
+    /// Where the colour window's emoji pack row shows the pack's picture: left of the row's right margin, which grows
+    /// with the font as the picture does.
     Rect pack_picture_place() {
         const Rect row = box_of(colorwin_part(PartKind::emoji_pack));
-        return Rect{row.right() - 44, row.y, 24, row.height};
+        return Rect{row.right() - font_scaled(44), row.y, font_scaled(24), row.height};
     }
 
     /// The look-ups of a set by the name typed into the window.

@@ -328,8 +328,11 @@ TEST_F(PeopleTest, TheMembersCountStaysWholeInANarrowWindow) {
     await_worker();
     int widest = 0;
     int narrowest = std::numeric_limits<int>::max();
-    for (int width = 1400; width >= 800; width -= 50) {
-        resize_window(scaled(Size{width, 800}));
+    // The window's parts are measured in lines of the font, and so are its widths here, so that each step meets the
+    // same layout at every scale; the window stands at the screen's corner, where the widest is shown whole.
+    const Point corner = desktop().screen_info().work_area.origin();
+    for (int width = 1200; width >= 800; width -= 25) {
+        move_window(Rect::at(corner, {font_scaled(width), scaled(800)}));
         if (!main_window().info_panel->is_shown() || box_of(main_window().info_panel).empty())
             continue;
         widest = std::max(widest, box_of(main_window().info_panel).width);
@@ -554,10 +557,10 @@ TEST_F(BotPanelTest, ReportAsksWhyAndARestartedBotIsStartedAgain) {
     await([&] { return info_shows("Restart bot"); }); // the more menu follows the panel's word on the block
 
     server.forget_requests();
-    // The three dots at the top of the panel.
+    // The three dots at the top of the panel, whose margins follow the font.
     const Rect panel = box_of(main_window().info_list);
     meanwhile([&] { click("Restart bot"); });
-    click(Point{panel.right() - 44, panel.y + 25});
+    click(Point{panel.right() - font_scaled(44), panel.y + font_scaled(25)});
     await_request("contacts.unblock");
     request_where("messages.sendMessage",
                   [](const localdc::Json& sent) { return sent.value("message", "") == "/start"; });

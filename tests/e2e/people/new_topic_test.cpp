@@ -82,12 +82,15 @@ TEST_F(NewTopicTest, TheNewTopicsPreviewTakesAnotherColourAtAClick) {
     await_request("messages.getStickerSet");
     await([&] { return has_window("New Topic"); });
     const Rect name = locate("42 Bikes").box;
-    // The round preview before the name, read along the name's middle.
+    // The round preview before the name, which stands higher than the name, in the middle of the field and its label:
+    // read over a few pixels, from a line above the name to its foot.
     const auto preview = [&] {
-        std::vector<Rgb> row;
-        for (int x = name.x - scaled(60); x < name.x; ++x)
-            row.push_back(pixel(Point{x, name.center().y}));
-        return row;
+        std::vector<Rgb> seen;
+        for (int y = name.y - name.height; y < name.bottom(); y += 2) {
+            for (int x = name.x - scaled(60); x < name.x; x += 2)
+                seen.push_back(pixel(Point{x, y}));
+        }
+        return seen;
     };
     const std::vector<Rgb> before = preview();
     screenshot("new_topic_preview");

@@ -1,6 +1,8 @@
 #include "e2e/people/people_test.h"
 #include "gui/widgets/list_panel/list_panel.h"
 
+#include <ranges>
+
 namespace {
 
 class SharedMediaPagesTest : public PeopleTest {
@@ -12,6 +14,14 @@ protected:
     }
 
     bool media_shown() { return main_window().media_group->get(MUIA_ShowMe); }
+    /// A text that the list wraps to its width, which depends on the scale: each of its words is in the panel.
+    bool info_shows_words(std::string_view text) {
+        for (const auto word : std::views::split(text, ' ')) {
+            if (!info_shows(std::string_view(word.begin(), word.end())))
+                return false;
+        }
+        return true;
+    }
 };
 
 /// A page of shared media that the service refuses or leaves unanswered is told in the list, which no longer waits
@@ -34,7 +44,7 @@ TEST_F(SharedMediaPagesTest, APageThatDoesNotComeIsToldAndTheTabAsksAgain) {
             server.mishandle_next("messages.search", localdc::Mishap::ignore);
         click_in_info("1 photo");
         await_request("messages.search", ++asked);
-        await([&] { return media_shown() && info_shows(std::string(each.told)); });
+        await([&] { return media_shown() && info_shows_words(each.told); });
         EXPECT_FALSE(info_shows("Nothing here yet."));
         screenshot(each.refusal ? "shared_media_refused" : "shared_media_unanswered");
         click(main_window().info_header);

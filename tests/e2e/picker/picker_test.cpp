@@ -145,14 +145,15 @@ protected:
         return picker_data().gif_state == LoadState::loaded && found ? found->documents.size() : 0;
     }
 
-    // The picker's parts follow the font, which is 13 pixels times the desktop's scale; the emoji are twice as high.
-    int line() { return scaled(13); }
+    // The picker's parts follow the font, a whole number of pixels near 13 times the desktop's scale, and its margins
+    // grow with the font; the emoji are twice as high as a line.
+    int line() { return font_height(); }
     int pitch() { return 2 * line() + 2 * line() / 3; }
-    int width() { return 10 * pitch() + scaled(12); }
-    int tabs() { return 2 * line() + scaled(4); }
-    int search_band() { return line() + line() / 2 + scaled(18); }
+    int width() { return 10 * pitch() + font_scaled(12); }
+    int tabs() { return 2 * line() + font_scaled(4); }
+    int search_band() { return line() + line() / 2 + font_scaled(18); }
     int content_top() { return tabs() + search_band() + 1; }
-    int height() { return 7 * pitch() + content_top() + 1 + pitch() + scaled(2); }
+    int height() { return 7 * pitch() + content_top() + 1 + pitch() + font_scaled(2); }
 };
 
 TEST_F(PickerTest, AFoundEmojiIsInsertedAndSent) {
@@ -192,7 +193,13 @@ TEST_F(PickerTest, TheArrowsMoveThroughTheEmojiAndReturnPicks) {
     });
     close_picker();
     open_picker();
+    // Opened again, with the picked emoji in the field, it comes back to the same place.
+    std::optional<Rect> reopened;
+    then([&] { reopened = shown_picker_box(); });
+    close_picker();
+    open_picker();
     EXPECT_EQ(shown, picker_box()) << "the picker's size and its place above the button follow the scale";
+    EXPECT_EQ(shown, reopened) << "the picker does not move when it is opened again";
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(std::string(main_window().message_field->text())
                   .find(std::string(txt_emoji_name(txt_emoji_group_range(picker_kept.emoji_group).first))),

@@ -539,10 +539,10 @@ protected:
         await([&] { return has_window("Appearance") && shows("APPLY STYLE"); });
     }
 
-    /// A group's profile part has a line about its boosts under the header.
+    /// A group's profile part has a line about its boosts under the header. Its parts follow the font.
     Point group_profile_swatch(int column) {
         const Rect part = box_of(colorwin_part(PartKind::profile));
-        return {part.x + scaled(17) + column * scaled(43) + scaled(15), part.y + scaled(184 + 19 + 13 + 15)};
+        return {part.x + font_scaled(17 + column * 43 + 15), part.y + font_scaled(184 + 19 + 13 + 15)};
     }
 
     localdc::Id hikers() {
@@ -570,12 +570,13 @@ TEST_F(GroupLookTest, EditGroupOpensTheGroupsLookAndApplyKeepsItsColourAndStatus
     const EmojiStatusList& statuses = colorwin_state().statuses;
     ASSERT_GE(statuses.sections.size(), 2u);
     const size_t second = statuses.sections[1].first;
-    const int second_top = static_cast<int>((second + 9) / 10) * 34 + 26;
     once([&] { return picker_window() && img_ready_path(PictureKind::photo, statuses.emojis[second].key); },
          [&] {
              screenshot("colors_group_statuses");
-             const Rect box = picker_window()->box();
-             click(Point{box.x + 1 + 17, box.y + 1 + second_top + 17});
+             // Ten to a row, in cells as `picker_cell` has them, under a header of two lines of the font.
+             const int pitch = picker_cell(1).x - picker_cell(0).x;
+             const int second_top = static_cast<int>((second + 9) / 10) * pitch + 2 * font_height();
+             click(picker_cell(0) + Point{0, second_top});
          });
     click("Set Group Emoji Status");
     const uint64_t status = colorwin_state().choice.status_id;

@@ -84,7 +84,7 @@ TEST_F(ChatSettingsColourTest, TheNameColourRowFollowsANewColourWhileThePageIsSh
     click("Chat Settings");
     await([&] { return shows("Your Name Color"); });
     const Rect row = locate("Your Name Color").box;
-    const Rect right_of_row{row.right(), row.y - 8, 400, row.height + 16};
+    const Rect right_of_row{row.right(), row.y - font_scaled(8), font_scaled(400), row.height + font_scaled(16)};
     const PeerColorSpec spec = peercolor_stripes(3);
     const Rgb ink = spec.slot ? draw_color(*spec.slot) : spec.main;
     ASSERT_EQ(count_pixels(right_of_row, ink), 0);
@@ -93,9 +93,9 @@ TEST_F(ChatSettingsColourTest, TheNameColourRowFollowsANewColourWhileThePageIsSh
     await([&] { return has_window("Color preview") && shows("APPLY STYLE"); });
     click(locate_in(colorwin_part(PartKind::page_tabs), "Name").box.center());
     await_text("Add icons to replies");
-    // The Name page's grid has seven swatches to a row, at a font of 13.
+    // The Name page's grid has seven swatches to a row, 49 apart at a font of 13, and grows with the font.
     const Rect grid = box_of(colorwin_part(PartKind::name));
-    click(Point{grid.x + 17 + 3 * 49 + 18, grid.y + 13 + 18});
+    click(Point{grid.x + font_scaled(17 + 3 * 49 + 18), grid.y + font_scaled(13 + 18)});
     server.forget_requests();
     click("APPLY STYLE");
     EXPECT_EQ(request_of("account.updateColor")["color"]["color"], 3);

@@ -132,6 +132,14 @@ protected:
 
     void open_gifts() {
         open_privacy();
+        // The rows follow the font and the window the desktop, so that at some scales "Gifts" is further down.
+        const Point list = locate("Calls").box.center();
+        await([&] {
+            if (shows("Gifts"))
+                return true;
+            wheel(list, 3);
+            return false;
+        });
         click("Gifts");
         await([&] { return has_window("Gifts") && shows("Accepted Gift Types"); });
     }

@@ -304,10 +304,10 @@ TEST_F(ChatTranslationTest, TheBarsMenuSkipsTheLanguageAndExplainsTheService) {
     {
         // The big title above the text runs from light blue on the left to violet on the right.
         const Rect text = locate("Confidential Compute Open Network").box;
-        const int middle = text.y - 8 - 21;
+        const int middle = text.y - font_scaled(8 + 21);
         bool blue = false;
         bool violet = false;
-        for (int x = text.x - 60; x < text.right() + 60; x += 2) {
+        for (int x = text.x - font_scaled(60); x < text.right() + font_scaled(60); x += 2) {
             const Rgb colour = pixel(Point{x, middle});
             const int red = colour >> 16 & 0xFF;
             const int green = colour >> 8 & 0xFF;

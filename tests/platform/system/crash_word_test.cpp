@@ -1,6 +1,7 @@
 #include "base/verify.h"
 #include "platform/system/crash_word.h"
 #include "platform/system/environment.h"
+#include "platform/system/helper_thread.h"
 #include "platform/system/task.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,10 @@ void overflow_a_tasks_stack() {
     const std::unique_ptr<Process> deep = CreateNewProc("Deep", 0, overflow_the_stack);
 }
 
+void overflow_a_helpers_stack() {
+    run_beside(overflow_the_stack).get();
+}
+
 /// Stands for the message box: writes what it was started with to a file beside itself, and ends.
 class CrashWord : public testing::Test {
 protected:
@@ -127,6 +132,7 @@ const Case cases[] = {
     {"an abort", abort_as_a_library_does, SIGABRT, "abort"},
     {"an overflow of the main stack", overflow_the_stack, SIGSEGV, "stack"},
     {"an overflow of a task's stack", overflow_a_tasks_stack, SIGSEGV, "stack"},
+    {"an overflow of a helper thread's stack", overflow_a_helpers_stack, SIGSEGV, "stack"},
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 
 struct HttpsServer::State {
     std::mutex mutex;
-    std::condition_variable released;
+    std::condition_variable_any released;
     bool held = false;
     std::string answer;
     std::vector<std::string> requests;
@@ -21,12 +21,12 @@ struct HttpsServer::State {
         : server({.authority = "Test authority",
                   .name = std::string(certified_name),
                   .name_in_subject_only = name_in == NameIn::subject_only},
-                 [this](const std::string& request) { return answer_to(request); }) {}
+                 [this](const std::string& request, std::stop_token gone) { return answer_to(request, gone); }) {}
 
-    std::string answer_to(const std::string& request) {
+    std::string answer_to(const std::string& request, const std::stop_token& gone) {
         std::unique_lock lock(mutex);
         requests.push_back(request);
-        released.wait(lock, [&] { return !held; });
+        released.wait(lock, gone, [&] { return !held; });
         return answer;
     }
 };
@@ -36,9 +36,7 @@ HttpsServer::HttpsServer(std::string_view certified_name, NameIn name_in)
     answer(200, "");
 }
 
-HttpsServer::~HttpsServer() {
-    release();
-}
+HttpsServer::~HttpsServer() = default;
 
 Endpoint HttpsServer::endpoint() const {
     return {"localhost", m_state->server.port()};

@@ -27,7 +27,8 @@ public:
     /// Answers with exactly this, head and all.
     void answer_raw(std::string text);
 
-    /// From now on a request is read and noted, and its answer waits for `release`.
+    /// From now on a request is read and noted, and its answer waits for `release`; one whose client hangs up first,
+    /// or that is still held when the server ends, is never sent.
     void hold();
     void release();
 

@@ -262,6 +262,12 @@ void UiDriver::resize_window(Size size) {
     settle();
 }
 
+void UiDriver::move_window(Rect box) {
+    if (host::HeadlessWindow* window = active_window())
+        window->user_moves(box);
+    settle();
+}
+
 void UiDriver::click_close_gadget() {
     if (host::HeadlessWindow* window = active_window())
         window->user_closes();

@@ -107,7 +107,10 @@ public:
     // The frame and the menu bar of the active window.
 
     void choose_menu(std::string_view label);
+    /// The user drags the active window's corner; its top left stays where it is.
     void resize_window(Size size);
+    /// The user drags the active window to `box` and sizes it so.
+    void move_window(Rect box);
     void click_close_gadget();
     /// Of the framed windows, back to front.
     std::vector<std::string> window_titles();

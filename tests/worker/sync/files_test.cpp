@@ -159,6 +159,61 @@ TEST_F(Files, ACancelledDownloadLeavesNothing) {
     EXPECT_TRUE(list_folder(downloads_folder()).empty());
 }
 
+// While a part is awaited from a service that says nothing, what needs no answer of it is done at once: a cancel ends
+// the wait of its own part, with the partial file, and the lock's passcode and the folder for the next downloads are
+// taken. Before, each waited behind the part's time-out, and the download asked for the part again meanwhile.
+TEST_F(Files, WhileAPartIsAwaitedTheCancelTheLockAndTheFolderAreTakenAtOnce) {
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::set), 0, "1234");
+    ASSERT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+    ASSERT_TRUE(CreateDir("RAM:Chosen"));
+    const DocumentKey film = sam_sends("film.bin", noise(1 << 20));
+    const DocumentKey other = sam_sends("other.bin", noise(1 << 20));
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    send(WCMD_DOWNLOAD_FILE, film);
+    send(WCMD_DOWNLOAD_FILE, other);
+    ASSERT_TRUE(server.wait_for("upload.getFile"));
+
+    send(WCMD_LOCAL_PASSCODE, to_underlying(PinOp::verify), 0, "1234");
+    EXPECT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).rc, to_underlying(PinResult::done));
+    send(WCMD_SET_DOWNLOAD_DIR, 0, 0, "RAM:Chosen");
+    send(WCMD_CANCEL_DOWNLOAD, film);
+    EXPECT_EQ(await_end().a, film);
+    EXPECT_THAT(status_log(), testing::Not(testing::HasSubstr("wiederholen"))) << "the part was not asked again";
+    EXPECT_TRUE(list_folder(downloads_folder()).empty()) << "the partial file has gone";
+
+    server.release_answers();
+    const Event next = await_end();
+    EXPECT_EQ(next.a, other);
+    EXPECT_EQ(PathPart(next.text), "RAM:Chosen");
+}
+
+// Nor does a page of a chat or a search hold back a download or its cancel: both are done while the call waits, which
+// is answered afterwards as usual. Before, they waited behind it, and it ran out of time first.
+TEST_F(Files, AHistoryPageOrASearchThatWaitsHoldsBackNoCancel) {
+    const DocumentKey film = sam_sends("film.bin", noise(1 << 20));
+    const struct {
+        std::string_view method;
+        WorkerCode command;
+        std::string_view text;
+        WorkerCode answer;
+    } calls[] = {
+        {"messages.getHistory", WCMD_GET_HISTORY, "", WEVT_HISTORY_DONE},
+        {"contacts.search", WCMD_SEARCH, "Sam", WEVT_SEARCH_PEERS},
+    };
+    for (const auto& [method, command, text, answer] : calls) {
+        server.forget_requests();
+        server.mishandle_next(method, localdc::Mishap::hold_answer);
+        send(command, command == WCMD_GET_HISTORY ? chat : 0, 0, text);
+        ASSERT_TRUE(server.wait_for(method)) << method;
+        send(WCMD_DOWNLOAD_FILE, film);
+        send(WCMD_CANCEL_DOWNLOAD, film);
+        EXPECT_EQ(await_end().b, transfer_failed) << method;
+        server.release_answers();
+        EXPECT_EQ(await(answer).rc, 0) << method << " was answered, not given up";
+        EXPECT_TRUE(server.requests("upload.getFile").empty()) << method;
+    }
+}
+
 // The GUI hears of a download's percent no more than four times a second, and of the first percent and of the end at
 // once; and of what has come as soon as a part does not: before, a stalled download showed what it had a moment before.
 TEST_F(Files, ProgressIsToldAtMostFourTimesASecondAndTheEndAtOnce) {

@@ -350,9 +350,20 @@ void ListPanel::draw(mui::DrawKind kind) {
             draw_list_flash(port, placed.box, m_flash_time);
     }
     if (m_rows.height() == 0)
-        painter.text_centred(band_of(inner_box(), 4 * font().height(), font().height()),
-                             {m_empty_text, Slot::secondary});
+        draw_empty_text(painter);
     draw_list_toast(port, inner_box(), m_info_text);
+}
+
+/// Four lines down, each line in the middle, within the rows' margins: a reason given by the service can be long.
+void ListPanel::draw_empty_text(RowPainter& painter) const {
+    const int line = font().height();
+    const int pad = m_rows.metrics().pad;
+    const Rect inner = inner_box();
+    const Rect area = Rect::from_edges(inner.x + pad, inner.y, inner.right() - pad, inner.bottom());
+    const std::vector<std::string_view> lines = draw_text_wrap(painter.port, m_empty_text, area.width);
+    for (size_t number = 0; number < lines.size(); ++number)
+        painter.text_centred(band_of(area, (4 + static_cast<int>(number)) * line, line),
+                             {lines[number], Slot::secondary});
 }
 
 ListRefill::ListRefill(ListPanel& panel, Scroll scroll) : m_panel(panel) {

@@ -81,6 +81,8 @@ inline constexpr mui::Method<void()> MUIM_ListPanel_RequestRedraw{0xC3560690};
 
 /// The list that settings pages, member lists and media grids are made of. It draws rows by their kind and reports
 /// clicks, but leaves their meaning to the application: a click changes nothing except groups, sliders and the order.
+class RowPainter;
+
 class ListPanel : public ThemedArea {
 public:
     static constexpr int32_t most_entries = 2000;
@@ -110,6 +112,8 @@ protected:
 private:
     friend class ListRefill;
     static constexpr int32_t no_entry = RowList::no_entry;
+
+    void draw_empty_text(RowPainter& painter) const;
 
     void dispatch_options(mui::Request& request);
     void dispatch_reports(mui::Request& request);

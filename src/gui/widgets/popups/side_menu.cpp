@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t dismissed = 0;
 constexpr size_t most_entries = 16;
 constexpr size_t longest_footer_text = 50;
+constexpr int rows_per_notch = 3;
 
 // Sizes for a font of 13.
 constexpr int menu_width = 274;
@@ -26,17 +27,23 @@ constexpr int title_left = 76;
 constexpr int footer_margin = 25;
 constexpr int footer_title_rise = 38;
 constexpr int footer_text_rise = 17;
+constexpr int footer_gap = 20;
+constexpr int shortest_thumb = 16;
 
 class SideMenu {
 public:
     SideMenu(mui::Area& owner, const SideMenuHeader& header, PopupMenuItems entries)
         : m_owner(owner), m_context(owner), m_header(header), m_entries(entries) {}
 
+    /// As high as `height`, but within the work area; the rows scroll where they do not fit between the header and
+    /// the footer.
     void open(Point at, int height) {
         stack_rows();
-        const int needed = m_rows.back().bottom() + m_scale(20) + line() + m_scale(footer_title_rise);
-        m_window = m_context.open_window(
-            Rect::at(at, {m_scale(menu_width), std::min(std::max(height, needed), screen().height())}));
+        const Rect work_area = screen().work_area();
+        at.y = std::max(at.y, work_area.y);
+        const int least = m_scale(header_height) + m_scale(row_height) + footer_height();
+        height = std::max(least, std::min(height, work_area.bottom() - at.y));
+        m_window = m_context.open_window(Rect::at(at, {m_scale(menu_width), height}));
         draw();
     }
 
@@ -55,13 +62,28 @@ public:
 
 private:
     int line() const { return m_scale.font_height; }
+    /// Below the rows: a gap, the program's name and its version.
+    int footer_height() const { return m_scale(footer_gap) + line() + m_scale(footer_title_rise); }
+    /// Where the rows may be: from the header to the footer.
+    int rows_top() const { return m_scale(header_height) + m_scale(pad); }
+    int rows_bottom() const { return m_window->box().height - footer_height(); }
+    bool scrolls() const { return m_rows.back().bottom() > rows_bottom(); }
+    /// How far the rows have moved up.
+    int shift() const { return m_rows[m_first].y - m_rows.front().y; }
+    /// A row's place in the window, while the whole row is in sight.
+    std::optional<Rect> shown_row(size_t index) const {
+        const Rect row = m_rows[index].translated({0, -shift()});
+        if (index < m_first || row.bottom() > rows_bottom())
+            return std::nullopt;
+        return row;
+    }
     /// Without the line at the right edge.
     int inner_width() const { return m_scale(menu_width) - 1; }
     RastPort& port() const { return m_window->rast_port(); }
     bool has_separator(size_t index) const { return index > 0 && m_entries[index].has(PMF_SEPARATOR); }
 
     void stack_rows() {
-        int top = m_scale(header_height) + m_scale(pad);
+        int top = rows_top();
         for (size_t index = 0; index < m_entries.size(); ++index) {
             if (has_separator(index))
                 top += 2 * m_scale(pad) + 1;
@@ -71,10 +93,32 @@ private:
     }
 
     std::optional<size_t> row_at(Point mouse) const {
-        const auto row = std::ranges::find_if(m_rows, [mouse](Rect box) { return box.contains(mouse); });
-        if (row == m_rows.end() || !bounds_of(*m_window).contains(mouse))
+        if (!bounds_of(*m_window).contains(mouse))
             return std::nullopt;
-        return row - m_rows.begin();
+        for (size_t index = m_first; index < m_rows.size(); ++index) {
+            if (const std::optional<Rect> row = shown_row(index); row && row->contains(mouse))
+                return index;
+        }
+        return std::nullopt;
+    }
+
+    /// The first row when the last one is at the bottom.
+    size_t last_first_row() const {
+        size_t first = 0;
+        while (first + 1 < m_rows.size()
+               && m_rows.back().bottom() - (m_rows[first].y - m_rows.front().y) > rows_bottom())
+            ++first;
+        return first;
+    }
+
+    /// One notch of the wheel.
+    void scroll(int direction, Point mouse) {
+        const auto moved = static_cast<ptrdiff_t>(m_first) + direction * rows_per_notch;
+        const size_t first = std::clamp<ptrdiff_t>(moved, 0, static_cast<ptrdiff_t>(last_first_row()));
+        if (std::exchange(m_first, first) == first)
+            return;
+        m_highlight = row_at(mouse);
+        draw_rows();
     }
 
     std::optional<int32_t> handle(const IntuiMessage& message) {
@@ -83,7 +127,9 @@ private:
             return dismissed;
 
         const std::optional<size_t> row = row_at(message.mouse);
-        if (message.is_move())
+        if (message.wheel() != 0)
+            scroll(message.wheel(), message.mouse);
+        else if (message.is_move())
             follow_pointer(row, m_link.contains(message.mouse));
         else if (message.is_button(SELECTUP) && row && m_entries[*row].id != 0)
             return m_entries[*row].id;
@@ -122,12 +168,31 @@ private:
         draw_fill_rect(port(), bounds_of(*m_window), Slot::panel_bg);
         draw_fill_rect(port(), {inner_width(), 0, 1, m_window->box().height}, Slot::divider);
         draw_header();
-        for (size_t index = 0; index < m_rows.size(); ++index) {
-            if (has_separator(index))
-                draw_divider(m_rows[index].y - m_scale(pad) - 1);
+        draw_rows();
+        draw_footer();
+    }
+
+    void draw_rows() const {
+        draw_fill_rect(port(), Rect::from_edges(0, m_scale(header_height), inner_width(), rows_bottom()),
+                       Slot::panel_bg);
+        for (size_t index = m_first; index < m_rows.size(); ++index) {
+            const std::optional<Rect> row = shown_row(index);
+            if (!row)
+                break;
+            if (has_separator(index) && index > m_first)
+                draw_divider(row->y - m_scale(pad) - 1);
             draw_row(index);
         }
-        draw_footer();
+    }
+
+    void draw_scroll_bar() const {
+        const int visible = rows_bottom() - rows_top();
+        const int content = m_rows.back().bottom() - rows_top();
+        const int range = content - visible;
+        const int length = std::max(visible * visible / content, m_scale(shortest_thumb));
+        const int top = rows_top() + std::min(shift(), range) * (visible - length) / range;
+        draw_smooth_round_rect(port(), {inner_width() - m_scale(3) - m_scale(4), top, m_scale(4), length}, m_scale(2),
+                               Slot::scroll_thumb);
     }
 
     void draw_header() const {
@@ -141,8 +206,11 @@ private:
     }
 
     void draw_row(size_t index) const {
+        const std::optional<Rect> shown = shown_row(index);
+        if (!shown)
+            return;
         const PopupMenuItem& item = m_entries[index];
-        const Rect row = m_rows[index];
+        const Rect row = *shown;
         draw_fill_rect(port(), row, index == m_highlight ? Slot::field_bg : Slot::panel_bg);
         icon_draw_centered(port(), item.icon, {m_scale(38), row.center().y}, line(), Slot::secondary);
         int right = m_scale(menu_width) - m_scale(28);
@@ -151,6 +219,8 @@ private:
             right -= m_scale(40);
         }
         draw_line({m_scale(title_left), row.y + line()}, item.text, right - m_scale(title_left), FSF_BOLD, Slot::text);
+        if (scrolls())
+            draw_scroll_bar();
     }
 
     void draw_switch(Point right_center, bool on) const {
@@ -191,6 +261,7 @@ private:
     std::vector<Rect> m_rows;
     Rect m_link;
     std::optional<size_t> m_highlight;
+    size_t m_first = 0; ///< The row at the top of those in sight.
     bool m_on_link = false;
 };
 

@@ -15,9 +15,22 @@ constexpr int row_height = 61;
 constexpr int first_row = 96;
 constexpr int second_row = first_row + row_height + 6;
 
+constexpr int button_top = 266;
+constexpr int button_height = 42;
 constexpr int qr_side = 180;
+constexpr int qr_title_top = 196;
+constexpr int qr_link_top = 360;
+constexpr int phone_link_top = 368;
 constexpr int usual_qr_modules = 41;
 constexpr size_t usual_code_length = 5;
+
+// What a short area keeps: the space at its top and bottom, the QR symbol's side and the gaps between the parts.
+// A phone's camera still reads a symbol of `least_qr_side` with modules of `least_qr_module` pixels.
+constexpr int least_gap = 8;
+constexpr int least_qr_side = 120;
+constexpr int least_qr_module = 2;
+constexpr int least_qr_title_gap = 12;
+constexpr int least_link_gap = 16;
 
 Rect only_if(bool wanted, Rect box) {
     return wanted ? box : Rect{};
@@ -29,6 +42,29 @@ bool has_navigation() {
 
 int qr_modules() {
     return loginwin.qr ? loginwin.qr->size : usual_qr_modules;
+}
+
+int usual_qr_module(int font_height) {
+    return std::max(1, LoginLayout::scaled_for(font_height, qr_side) / qr_modules());
+}
+
+/// The smallest module that keeps the symbol readable, but never larger than the usual one.
+int least_qr_module_for(int font_height) {
+    const int modules = qr_modules();
+    const int readable = (LoginLayout::scaled_for(font_height, least_qr_side) + modules - 1) / modules;
+    return std::min(usual_qr_module(font_height), std::max(least_qr_module, readable));
+}
+
+int qr_card_side(int font_height, int module) {
+    return qr_modules() * module + 2 * LoginLayout::scaled_for(font_height, 12);
+}
+
+std::string terms_sentence() {
+    return cat_format(Text::login_terms_line, cat_text(Text::login_terms));
+}
+
+int terms_line_count() {
+    return static_cast<int>(split(terms_sentence(), '\n').size());
 }
 
 std::optional<TextId> link_text() {
@@ -77,9 +113,57 @@ std::vector<FieldPlace> field_places(LoginStep page, int font_height) {
 LoginLayout::LoginLayout(const TextFont& font, Rect area) : m_font(font), m_area(area) {
     const bool is_tall = loginwin.page == LOGIN_PAGE_QR || loginwin.page == LOGIN_PAGE_PHONE;
     const int centred_top = std::max((area.height - scaled(least_size.height)) / 2, scaled(76));
-    const int lowest_top = area.height - scaled(is_tall ? 388 : 320);
+    const int lowest_top = area.height - scaled(is_tall ? 388 : 320) - bottom_reserve();
     const int top = std::max(scaled(is_tall ? 18 : 0), std::min(centred_top, lowest_top));
     m_column = area.origin() + Point{(area.width - scaled(column_width)) / 2, top};
+    m_qr_module = usual_qr_module(font.height());
+    if (loginwin.page == LOGIN_PAGE_QR)
+        fit_qr_page();
+    if (loginwin.page == LOGIN_PAGE_PHONE) {
+        // The link moves up towards the button, never nearer than a gap, until it clears the bottom.
+        const int link_bottom = top + scaled(phone_link_top) + line_height();
+        const int most_lift =
+            scaled(phone_link_top) - scaled(button_top) - scaled(button_height) - scaled(least_link_gap);
+        m_link_lift = std::clamp(link_bottom - (area.height - scaled(least_gap)), 0, most_lift);
+    }
+}
+
+int LoginLayout::least_height(const TextFont& font) {
+    const auto s = [&font](int size) { return scaled_for(font.height(), size); };
+    const int line = font.height() + s(4);
+    const int button_bottom = s(button_top) + s(button_height);
+    const int qr_page = s(least_gap) + qr_card_side(font.height(), least_qr_module_for(font.height()))
+                        + s(least_qr_title_gap) + s(qr_link_top) - s(qr_title_top) + line + s(least_gap);
+    const int phone_page = s(18) + button_bottom + s(least_link_gap) + line + s(least_gap);
+    const int reset_or_terms = s(20) + std::max(s(34), terms_line_count() * line);
+    return std::max({qr_page, phone_page, s(320) + reset_or_terms});
+}
+
+/// Whether or not the link is there yet: it may come while the page is shown, which only draws the page again, and the
+/// fields must stay where they were placed.
+int LoginLayout::bottom_reserve() const {
+    if (loginwin.page == LOGIN_PAGE_PASSWORD)
+        return scaled(20) + scaled(34);
+    if (loginwin.page == LOGIN_PAGE_SIGNUP)
+        return scaled(20) + terms_line_count() * line_height();
+    return 0;
+}
+
+/// Where the area is too short for the usual places, the texts keep their sizes and rise until the link clears the
+/// bottom; the card then takes the room above the title, and its modules shrink, down to the least that still scans,
+/// while it does not fit there.
+void LoginLayout::fit_qr_page() {
+    const int f = m_font.height();
+    // The symbol's middle lies half the symbol's room below its top, which is rounded once, as a half.
+    const int middle = m_column.y - m_area.y - scaled(18) + (qr_side * f + 6) / 26;
+    m_column.y = std::min(m_column.y, m_area.bottom() - scaled(least_gap) - scaled(qr_link_top) - line_height());
+    const int room_top = scaled(least_gap);
+    const int room_bottom = m_column.y - m_area.y + scaled(qr_title_top) - scaled(least_qr_title_gap);
+    const int least_module = least_qr_module_for(f);
+    while (m_qr_module > least_module && qr_card_side(f, m_qr_module) > room_bottom - room_top)
+        --m_qr_module;
+    const int usual_top = middle - qr_modules() * m_qr_module / 2;
+    m_qr_top = std::max(room_top, std::min(usual_top, room_bottom - qr_card_side(f, m_qr_module)));
 }
 
 int LoginLayout::line_height() const {
@@ -100,7 +184,7 @@ Rect LoginLayout::back_arrow() const {
 
 Rect LoginLayout::main_button() const {
     return only_if(loginwin.page != LOGIN_PAGE_QR && loginwin.page != LOGIN_PAGE_COUNTRIES,
-                   in_column({0, 266, width, 42}));
+                   in_column({0, button_top, width, button_height}));
 }
 
 Rect LoginLayout::country_row() const {
@@ -125,17 +209,11 @@ std::vector<Rect> LoginLayout::code_boxes() const {
     return boxes;
 }
 
-int LoginLayout::qr_module_size() const {
-    return std::max(1, scaled(qr_side) / qr_modules());
-}
-
 Rect LoginLayout::qr_card() const {
-    // The symbol's middle lies half the symbol's room below its top, which is rounded once, as a half.
     const int symbol = qr_modules() * qr_module_size();
-    const int middle = m_column.y - scaled(18) + (qr_side * m_font.height() + 6) / 26;
     const int side = symbol + 2 * qr_margin();
     return only_if(loginwin.page == LOGIN_PAGE_QR,
-                   {m_area.x + (m_area.width - symbol) / 2 - qr_margin(), middle - symbol / 2, side, side});
+                   {m_area.x + (m_area.width - symbol) / 2 - qr_margin(), m_area.y + m_qr_top, side, side});
 }
 
 Rect LoginLayout::country_panel() const {
@@ -166,8 +244,10 @@ LoginLink LoginLayout::page_link() const {
         return {};
     const std::string text(cat_text(*id));
     const Size size{m_font.width(text), line_height()};
-    if (loginwin.page == LOGIN_PAGE_QR || loginwin.page == LOGIN_PAGE_PHONE)
-        return {text, centered_in(across(loginwin.page == LOGIN_PAGE_QR ? 360 : 368), size)};
+    if (loginwin.page == LOGIN_PAGE_QR)
+        return {text, centered_in(across(qr_link_top), size)};
+    if (loginwin.page == LOGIN_PAGE_PHONE)
+        return {text, centered_in(across(phone_link_top).translated({0, -m_link_lift}), size)};
     return {text, Rect::at(below_input(), size)};
 }
 
@@ -206,7 +286,7 @@ LoginLink LoginLayout::close_link() const {
 std::vector<LoginLink> LoginLayout::terms_lines() const {
     if (loginwin.page != LOGIN_PAGE_SIGNUP || loginwin.signup.terms.empty())
         return {};
-    const std::string sentence = cat_format(Text::login_terms_line, cat_text(Text::login_terms));
+    const std::string sentence = terms_sentence();
     const std::vector<std::string_view> texts = split(sentence, '\n');
     Rect row{m_area.x, m_area.bottom() - scaled(20) - static_cast<int>(texts.size()) * line_height(), m_area.width,
              line_height()};

@@ -31,6 +31,10 @@ public:
 
     LoginLayout(const TextFont& font, Rect area);
 
+    /// The least height in which every page fits with this font: on a short area the free spaces shrink first, then
+    /// the QR symbol, down to `least_qr_side`; the texts and buttons keep their sizes.
+    static int least_height(const TextFont& font);
+
     /// Pixels for a size that was designed for a font of 13. Each size is scaled on its own, and a sum of sizes is the
     /// sum of their pixels.
     int scaled(int size) const { return scaled_for(m_font.height(), size); }
@@ -54,7 +58,8 @@ public:
     Rect signup_photo() const;
     std::vector<Rect> code_boxes() const;
 
-    int qr_module_size() const;
+    /// Whole pixels, so that every module stays sharp.
+    int qr_module_size() const { return m_qr_module; }
     int qr_margin() const { return scaled(12); }
     Rect qr_card() const;
 
@@ -78,8 +83,14 @@ public:
 private:
     int line_height() const;
     LoginLink bold_link(std::string text, int height) const;
+    /// What may lie at the area's bottom edge below the column, with the gap above it.
+    int bottom_reserve() const;
+    void fit_qr_page();
 
     const TextFont& m_font;
     Rect m_area;
     Point m_column;
+    int m_qr_module = 1;
+    int m_qr_top = 0;    ///< Of the card, from the area's top.
+    int m_link_lift = 0; ///< How far the phone page's link moved up towards the button to fit.
 };

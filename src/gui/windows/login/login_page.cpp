@@ -116,7 +116,11 @@ public:
 private:
     void ask_min_max(mui::MinMax& size) override {
         size.width.add(scaled(LoginLayout::least_size.width), scaled(default_size.width), MUI_MAXMAX);
-        size.height.add(scaled(LoginLayout::least_size.height), scaled(default_size.height), MUI_MAXMAX);
+        // The usual least height where the font is the designed one, else as little as the pages need, so that at a
+        // large scale the window fits a small screen.
+        const int least = std::max(LoginLayout::least_size.height, LoginLayout::least_height(font()));
+        size.height.add(std::min(scaled(LoginLayout::least_size.height), least), scaled(default_size.height),
+                        MUI_MAXMAX);
     }
 
     void layout(Size inner) override {

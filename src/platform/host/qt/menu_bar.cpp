@@ -178,8 +178,9 @@ private:
 /// The height of a line of the bar's font, which another thread measures once Qt has started.
 struct MenuLine {
     std::atomic<bool> coming = false;
-    std::atomic<int> height = 0; ///< 0 while it is coming, and -1 for none.
-    int noted = 0;               ///< What the last start measured with the same font; 0 for nothing.
+    std::function<void()> measure; ///< Until it is called.
+    std::atomic<int> height = 0;   ///< 0 while it is coming, and -1 for none.
+    int noted = 0;                 ///< What the last start measured with the same font; 0 for nothing.
 };
 
 MenuLine menu_line;
@@ -224,8 +225,18 @@ void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuCo
     pending->hold(menus, picked);
 }
 
-void expect_menu_line_height() {
+void expect_menu_line_height(std::function<void()> measure) {
+    menu_line.measure = std::move(measure);
     menu_line.coming = true;
+}
+
+void measure_menu_line() {
+    if (const std::function<void()> measure = std::exchange(menu_line.measure, nullptr))
+        measure();
+}
+
+bool menu_line_known() {
+    return !menu_line.coming || menu_line.height != 0;
 }
 
 void note_menu_line_height(int pixels) {
@@ -243,12 +254,13 @@ std::string menu_line_note() {
     return line > 0 ? std::to_string(line) + ' ' + menu_font_name() : std::string();
 }
 
-void take_menu_line_note(std::string_view note) {
+bool take_menu_line_note(std::string_view note) {
     const size_t gap = note.find(' ');
     int line = 0;
     const bool reads =
         gap != std::string_view::npos && std::from_chars(note.data(), note.data() + gap, line).ptr == note.data() + gap;
     menu_line.noted = reads && line > 0 && line <= tallest_line && note.substr(gap + 1) == menu_font_name() ? line : 0;
+    return menu_line.noted != 0;
 }
 
 /// As the bar adds them up: each title's box around its line, the bar's margin and frame around the tallest box.
@@ -258,8 +270,10 @@ std::optional<int> expected_menu_bar_height(const QMenuBar& bar) {
         return std::nullopt;
     // Measuring here would wait as long, for the font database that the other thread reads. The last start's height
     // with the same font is as good until then: a bar that turns out otherwise takes its height with its titles.
-    if (menu_line.height == 0 && menu_line.noted == 0)
+    if (menu_line.height == 0 && menu_line.noted == 0) {
+        measure_menu_line();
         menu_line.height.wait(0);
+    }
     const int line = menu_line.height != 0 ? menu_line.height.load() : menu_line.noted;
     if (line <= 0)
         return std::nullopt;

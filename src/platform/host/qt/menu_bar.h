@@ -2,6 +2,7 @@
 
 #include "platform/host/host.h"
 
+#include <functional>
 #include <optional>
 
 class QMenuBar;
@@ -21,9 +22,13 @@ QPalette palette_of(const MenuColors& colors);
 void fill_menu_bar(QMenuBar& bar, std::span<const MenuEntry> menus, const MenuColors& colors,
                    const std::function<void(int)>& picked);
 
-/// Says that another thread measures how tall a line of the menu bar's font is, and is to note it (0 for not at all).
-/// Any thread.
-void expect_menu_line_height();
+/// Says that `measure` finds how tall a line of the menu bar's font is, on a thread that it starts, which is to note
+/// it (0 for not at all). It is called once, by `measure_menu_line` or when a bar would wait for the line. Main thread.
+void expect_menu_line_height(std::function<void()> measure);
+/// Calls the measuring that is expected, unless it has been called. Main thread.
+void measure_menu_line();
+/// Whether the line's height is known, or none is expected. Any thread.
+bool menu_line_known();
 void note_menu_line_height(int pixels);
 /// As before the line was measured, and without a note: for a test of what a window does meanwhile.
 void forget_menu_line_height();
@@ -31,8 +36,8 @@ void forget_menu_line_height();
 /// The line's height with the font that it was measured for, once it is known: a note for the next start. Main thread.
 std::string menu_line_note();
 /// The height that the last start noted, which stands in for the one being measured until that is known. A note for
-/// another font is left aside. Main thread.
-void take_menu_line_note(std::string_view note);
+/// another font is left aside. True when it stands in. Main thread.
+bool take_menu_line_note(std::string_view note);
 
 /// How tall the bar is once it has measured its titles, without measuring them, which loads its font for this thread.
 /// Waits for the line's height if it is expected and no note stands in for it, and is empty without one. Each title is

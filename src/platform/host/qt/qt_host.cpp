@@ -8,6 +8,7 @@
 #include "platform/host/qt/qt_window.h"
 #include "platform/host/qt/window_icon.h"
 #include "platform/system/environment.h"
+#include "platform/system/helper_thread.h"
 #include "platform/system/paths.h"
 
 #include <QAbstractEventDispatcher>
@@ -173,7 +174,7 @@ public:
     void set_clipboard_text(std::string_view text) override { QApplication::clipboard()->setText(to_qt(text)); }
     bool clipboard_has_picture() override;
     std::string start_note() const override { return menu_line_note(); }
-    void take_start_note(std::string_view note) override { take_menu_line_note(note); }
+    void take_start_note(std::string_view note) override;
     std::vector<uint8_t> clipboard_picture() override;
     void set_clipboard_picture(const Surface& picture) override {
         QApplication::clipboard()->setImage(to_qt(picture).copy());
@@ -181,7 +182,7 @@ public:
 
     std::vector<std::string> choose_files(const FileDialog& dialog) override;
 
-    void load_menu_font_ahead();
+    void expect_menu_font();
 
 private:
     void process_events(QEventLoop::ProcessEventsFlags flags);
@@ -276,12 +277,17 @@ void QtHost::sleep(std::optional<Duration> timeout) {
             std::this_thread::sleep_for(step);
         return;
     }
-    // The first moment with nothing else to do comes after the windows' first paint.
-    if (show_held_menu_titles())
+    // The first moment with nothing else to do comes after the windows' first paint. The menus' font is loaded from
+    // then on, beside the program: until the first window shows, the work would have taken turns with its building
+    // and painting, for the heap above all. The menu bars' titles show once it is done, which wakes the program.
+    const bool line_known = menu_line_known();
+    if (!line_known && shows_a_window())
+        measure_menu_line();
+    if (line_known && show_held_menu_titles())
         return serve();
     // What is left of loading the menu font is this thread's own. Once the first window shows, the program waits for
     // the connection, and nothing else is to be done.
-    if (!m_menu_font_loaded && shows_a_window()) {
+    if (!m_menu_font_loaded && line_known && shows_a_window()) {
         m_menu_font_loaded = true;
         QFontMetrics(QApplication::font("QMenuBar")).size(Qt::TextShowMnemonic, to_qt(m_program_name));
         return serve();
@@ -296,13 +302,21 @@ void QtHost::sleep(std::optional<Duration> timeout) {
 }
 
 /// Qt reads its font database and loads a font when a menu bar first measures itself, which takes a while. The
-/// database is shared by all threads, and guarded; each thread keeps fonts of its own.
-void QtHost::load_menu_font_ahead() {
-    m_menu_font_ahead =
-        std::async(std::launch::async, [font = QApplication::font("QMenuBar"), name = to_qt(m_program_name)] {
+/// database is shared by all threads, and guarded; each thread keeps fonts of its own. Another thread does it, once
+/// the first window shows, unless a menu bar has no line of the last start's to stand in for it before.
+void QtHost::expect_menu_font() {
+    expect_menu_line_height([this] {
+        m_menu_font_ahead = run_beside([this, font = QApplication::font("QMenuBar"), name = to_qt(m_program_name)] {
             note_menu_line_height(QFontMetrics(font).size(Qt::TextShowMnemonic, name).height());
+            wake(); // for the titles
         });
-    expect_menu_line_height(); // once the thread runs that notes it
+    });
+}
+
+void QtHost::take_start_note(std::string_view note) {
+    // A menu bar made without a line to stand in would wait for the measuring.
+    if (!take_menu_line_note(note))
+        measure_menu_line();
 }
 
 void QtHost::wake() {
@@ -360,7 +374,7 @@ std::unique_ptr<QtHost> open_with_qt_variables(std::string_view program_name, do
     };
     std::vector<std::future<void>> running;
     for (const std::function<void()>& work : beside)
-        running.push_back(std::async(std::launch::async, work));
+        running.push_back(run_beside(work));
     auto host = std::make_unique<QtHost>(program_name, scale_factor);
     for (std::future<void>& work : running)
         work.get(); // before the variables are set back
@@ -375,8 +389,8 @@ std::unique_ptr<Host> open_qt_host(std::string_view program_name, std::span<cons
     const double scale_factor = requested_scale_factor();
     paths_name_desktop_runtime_folder();
     std::unique_ptr<QtHost> host = open_with_qt_variables(program_name, scale_factor, beside);
-    // The fonts' library reads the environment too, which is the user's again.
-    host->load_menu_font_ahead();
+    // The fonts' library reads the environment too, which is the user's again by the time it starts.
+    host->expect_menu_font();
     // Qt's word comes first; the exit handler is for other ways out of the process.
     static const bool registered = std::atexit(end_abruptly) == 0;
     // A host opened again in this process finds its own watch installed, which messages are not passed on to.

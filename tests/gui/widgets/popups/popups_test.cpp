@@ -162,7 +162,7 @@ TEST_F(PopupTest, TheCallbackRewritesAnOpenMenu) {
 TEST_F(PopupTest, TheSideMenuReturnsEntriesSubmenusAndItsLink) {
     const SideMenuHeader header{"Ada", "@ada", 1, "Corvalen", "Version 1", "About"};
     const auto run = [&] {
-        return SideMenu_Open(*owner, box_of(owner).origin(), 100, header, std::span(menu).first(3));
+        return SideMenu_Open(*owner, box_of(owner).origin(), box_of(owner).height, header, std::span(menu).first(3));
     };
     meanwhile([&] { click("About"); });
     EXPECT_EQ(run(), side_menu_footer_link);

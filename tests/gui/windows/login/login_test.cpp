@@ -1,5 +1,6 @@
 // The pages against a worker that only listens: the answers that a real service gives rarely are played by hand.
 
+#include "base/format.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/lifetime.h"
 #include "gui/windows/login/login_layout.h"
@@ -17,10 +18,12 @@ using Command = std::pair<WorkerCode, std::string>;
 
 class Login : public UiTest {
 protected:
+    explicit Login(UiOptions options = {}, Size window = {560, 520}) : UiTest(options), m_window(window) {}
+
     void SetUp() override {
         draw_init();
         gui_worker_start([this](const WorkerStartup& startup) { listen(startup); });
-        mui::Area* page = show(loginwin_build(), {560, 520});
+        mui::Area* page = show(loginwin_build(), m_window);
         loginwin_set_context(page->window(), RID_PROGRAM_SETTINGS);
         loginwin_connected("");
         settle();
@@ -85,6 +88,7 @@ private:
         }
     }
 
+    Size m_window;
     SignalBit m_pinged;
     std::mutex m_mutex;
     std::vector<Command> m_commands;
@@ -92,7 +96,8 @@ private:
 
 TEST_F(Login, EachSizeInTheColumnScalesOnItsOwn) {
     const LoginStep shown = loginwin.page;
-    const Rect area{0, 0, 601, 701};
+    // Tall enough for every page at each font: a shorter area squeezes the pages.
+    const Rect area{0, 0, 601, 901};
     for (const int f : {13, 17, 19, 20, 23, 26}) {
         SCOPED_TRACE(f);
         const TextFont font(screen().font().family(), f);
@@ -142,6 +147,125 @@ TEST_F(Login, EachSizeInTheColumnScalesOnItsOwn) {
     }
     loginwin.page = shown;
 }
+
+struct SmallScreen {
+    Size size;
+    int percent;
+};
+
+/// A window as large as the screen allows, under a frame as high as a title bar and the main window's menu bar: less
+/// than the page's usual least height at a large scale.
+class LoginOnASmallScreen : public Login, public testing::WithParamInterface<SmallScreen> {
+protected:
+    LoginOnASmallScreen()
+        : Login({.screen_size = GetParam().size, .scale_percent = GetParam().percent, .pinned = true}, {4000, 4000}) {
+        const int above = screen().scaled(24) + screen().scaled(22);
+        desktop().frame = {5, above, 10, above + 5};
+    }
+};
+
+/// The places of the things that a page draws apart from its texts, which must not overlap.
+std::vector<Rect> places_of(const LoginLayout& layout) {
+    std::vector<Rect> places{layout.back_arrow(),        layout.main_button(),    layout.page_link().box,
+                             layout.settings_link().box, layout.reset_link().box, layout.close_link().box,
+                             layout.qr_card(),           layout.country_row(),    layout.signup_photo()};
+    for (const LoginLink& line : layout.terms_lines())
+        places.push_back(line.box);
+    std::erase_if(places, [](Rect box) { return box.empty(); });
+    return places;
+}
+
+std::string shown(Rect box) {
+    return testing::PrintToString(box);
+}
+
+TEST_P(LoginOnASmallScreen, EveryPageFitsTheWindowWithItsTextsAndButtonsWhole) {
+    mui::Area* page = loginwin.page_object;
+    const Rect window = box_of(page);
+    EXPECT_TRUE(screen().work_area().contains(window)) << testing::PrintToString(window);
+    // Nothing is cut: the page has at least the height it asks for.
+    EXPECT_GE(window.height, page->min_max().height.min);
+    if (GetParam().percent == 100) {
+        EXPECT_EQ(page->min_max().height.min, 406);
+    }
+
+    const struct {
+        std::string_view name;
+        std::function<void()> enter;
+    } pages[] = {
+        {"welcome", [] { loginwin_set_page(LOGIN_PAGE_WELCOME); }},
+        {"QR code",
+         [] {
+             loginwin_set_page(LOGIN_PAGE_QR);
+             loginwin_qr_token("tg://login?token=AQID8d2m4Yc1Zb0hHk2f1dE3q8vSx0PtWcQh6yL7nRo", 0);
+         }},
+        {"QR code of a long token",
+         [] {
+             loginwin_qr_token(
+                 "tg://login?token=AQID8d2m4Yc1Zb0hHk2f1dE3q8vSx0PtWcQh6yL7nRoAQID8d2m4Yc1Zb0hHk2f1dE3q8vSx0P", 0);
+         }},
+        {"QR code refused", [] { loginwin_qr_token("AUTH_TOKEN_EXPIRED", 400); }},
+        {"phone",
+         [] {
+             loginwin_set_page(LOGIN_PAGE_PHONE);
+             loginwin_set_status("Invalid phone number. Please try again.");
+         }},
+        {"code", [] { loginwin_code_sent(0, 5, "", 0); }},
+        {"code refused", [] { loginwin_set_status("Invalid code. Please try again."); }},
+        {"password",
+         [] {
+             loginwin_password_needed("raven", true, {PasswordHintFlag::has_recovery});
+             loginwin.recovery.reset_link_shown = true;
+         }},
+        {"mailed code",
+         [] {
+             loginwin.recovery.email_pattern = "a***@example.org";
+             loginwin_set_page(LOGIN_PAGE_EMAIL_CODE);
+             loginwin_set_status("Invalid code. Please try again.");
+         }},
+        {"new password", [] { loginwin_set_page(LOGIN_PAGE_NEW_PASSWORD); }},
+        {"sign-up", [] { loginwin_signup_result(SignupPrompt::terms_to_accept, 16, "FIRSTNAME_INVALID", "Be kind."); }},
+        {"countries", [] { loginwin_set_page(LOGIN_PAGE_COUNTRIES); }},
+    };
+    for (const auto& [name, enter] : pages) {
+        SCOPED_TRACE(name);
+        enter();
+        settle();
+        const Rect area = Rect::at({}, box_of(page).size());
+        const LoginLayout layout(page->font(), area);
+        const std::vector<Rect> places = places_of(layout);
+        for (size_t index = 0; index < places.size(); ++index) {
+            EXPECT_TRUE(area.contains(places[index])) << shown(places[index]) << " in " << shown(area);
+            for (size_t other = 0; other < index; ++other)
+                EXPECT_FALSE(places[index].intersects(places[other]))
+                    << shown(places[index]) << " and " << shown(places[other]);
+        }
+        for (const FieldPlace& field : field_places(loginwin.page, page->font().height()))
+            EXPECT_TRUE(area.contains(layout.at_column(field.box))) << shown(layout.at_column(field.box));
+        for (const Rect box : layout.code_boxes())
+            EXPECT_TRUE(loginwin.page != LOGIN_PAGE_CODE || area.contains(box)) << shown(box);
+        if (const LoginLink link = layout.page_link(); !link.box.empty()) {
+            EXPECT_TRUE(shows_in(page, link.text)) << screen_text();
+        }
+        if (loginwin.page == LOGIN_PAGE_QR) {
+            // The steps begin under the symbol, which keeps a size that scans.
+            const Rect card = layout.qr_card();
+            EXPECT_LE(card.bottom(), locate_in(page, "Scan From Mobile Telegram").box.y - window.y);
+            EXPECT_GE(layout.qr_module_size(), 2);
+            EXPECT_GE(card.width - 2 * layout.qr_margin(), layout.scaled(120));
+        }
+        screenshot(format_text("login-%dpc-%dx%d-%s", GetParam().percent, GetParam().size.width, GetParam().size.height,
+                               std::string(name).c_str()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, LoginOnASmallScreen,
+                         testing::Values(SmallScreen{{1280, 860}, 100}, SmallScreen{{1280, 860}, 150},
+                                         SmallScreen{{1280, 860}, 200}, SmallScreen{{1024, 600}, 100}),
+                         [](const testing::TestParamInfo<SmallScreen>& info) {
+                             return format_text("at%d_%dx%d", info.param.percent, info.param.size.width,
+                                                info.param.size.height);
+                         });
 
 TEST_F(Login, TheCountryFollowsItsCodeAndSurplusDigitsMoveOn) {
     screenshot("login-welcome");

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,7 @@ protected:
     void sleeps_when_idle();
     void opens_with_the_last_starts_menu_line();
     void leaves_a_gap_before_each_shortcut();
+    void measures_the_menu_line_once_a_window_shows();
     void chooses_files_in_the_programs_colours();
 
     GermanDesktop m_server;
@@ -211,6 +213,40 @@ void RealDesktop::opens_with_the_last_starts_menu_line() {
     EXPECT_GT(rows_first, rows_measured + 10) << "the bar is as tall as the noted line makes it";
     EXPECT_TRUE(eventually([&] { return colours_of_first_title() > 1 && menu_bar_rows() == rows_measured; }))
         << "the titles come with the bar's own height";
+}
+
+/// With the last start's line to stand in, the menus' line is measured only once a window has shown, so that the work
+/// does not take turns with the window's building and painting; the titles show once it is measured.
+void RealDesktop::measures_the_menu_line_once_a_window_shows() {
+    const int rows_measured = menu_bar_rows();
+    const std::string note = m_host->start_note();
+    ASSERT_FALSE(note.empty());
+    m_window->set(MUIA_Window_Open, false);
+    host::forget_menu_line_height();
+    std::atomic<bool> asked = false;
+    std::future<void> measuring;
+    const int line = std::stoi(note);
+    host::expect_menu_line_height([&] {
+        asked = true;
+        measuring = std::async(std::launch::async, [&, line] {
+            host::note_menu_line_height(line);
+            m_host->wake();
+        });
+    });
+    m_host->take_start_note(note);
+    m_window->set(MUIA_Window_Open, true);
+    // Until the program first waits, the host serves it without sleeping.
+    const Duration deadline = GetUpTime() + 30s;
+    while (color_at(inside(399, 299)) != window_blue.color) {
+        SignalMask signals = 0;
+        m_application.call(MUIM_Application_NewInput, signals);
+        ASSERT_LT(GetUpTime(), deadline) << "the window never showed";
+    }
+    EXPECT_FALSE(asked) << "the line was measured before the window showed";
+    EXPECT_EQ(colours_of_first_title(), 1u);
+    EXPECT_TRUE(eventually([&] { return colours_of_first_title() > 1; })) << "the titles never came";
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(menu_bar_rows(), rows_measured);
 }
 
 void RealDesktop::opens_and_resizes() {
@@ -507,6 +543,7 @@ TEST_F(RealDesktop, AWindowWorksFromOutside) {
     sleeps_when_idle();
     opens_with_the_last_starts_menu_line();
     leaves_a_gap_before_each_shortcut();
+    measures_the_menu_line_once_a_window_shows();
 }
 
 } // namespace

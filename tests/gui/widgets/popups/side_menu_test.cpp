@@ -1,0 +1,86 @@
+// The side menu on a small screen, where its rows may not all fit between its header and its footer.
+
+#include "base/format.h"
+#include "gui/draw/drawing_test.h"
+#include "gui/widgets/popups/side_menu.h"
+#include "support/ui/ui_test.h"
+
+namespace {
+
+const std::vector<PopupMenuItem> entries{
+    menu_item("My Profile", Icon::profile, 1),  menu_item("New Group", Icon::group, 2, PMF_SEPARATOR),
+    menu_item("New Channel", Icon::channel, 3), menu_item("Contacts", Icon::contacts, 4),
+    menu_item("Calls", Icon::calls, 5),         menu_item("Saved Messages", Icon::saved_messages, 6),
+    menu_item("Settings", Icon::settings, 7),   menu_item("Night Mode", Icon::night_mode, 8, PMF_CHECKABLE),
+};
+
+/// The main window as large as a screen of 1280x860 allows under a title bar, at each scale.
+class SideMenuOnASmallScreen : public UiTest, public DrawingState, public testing::WithParamInterface<int> {
+protected:
+    SideMenuOnASmallScreen() : UiTest({.screen_size = {1280, 860}, .scale_percent = GetParam(), .pinned = true}) {
+        const int title_bar = screen().scaled(24);
+        desktop().frame = {5, title_bar, 10, title_bar + 5};
+    }
+
+    void SetUp() override { owner = show(mui::make<mui::Rectangle>(), {800, 4000}); }
+
+    int32_t open_menu() {
+        const Rect window = box_of(owner);
+        return SideMenu_Open(*owner, window.origin(), window.height,
+                             {"Ada Lovelace", "+1 555 0100", 1, "Corvalen", "Version 1", "About"}, entries);
+    }
+
+    /// The rows in sight lie inside the menu, which lies inside the main window, and above its footer.
+    void expect_rows_above_the_footer(const std::string& shot) {
+        const Rect menu = desktop().windows().back()->box();
+        const Rect window = box_of(owner);
+        EXPECT_GE(menu.y, window.y);
+        EXPECT_LE(menu.bottom(), window.bottom());
+        const FoundText title = locate_in(menu, "Corvalen");
+        const FoundText version = locate_in(menu, "About");
+        EXPECT_LE(title.box.bottom(), version.box.y);
+        EXPECT_LE(version.box.bottom(), menu.bottom());
+        int shown = 0;
+        for (const PopupMenuItem& entry : entries) {
+            if (!shows_in(menu, entry.text))
+                continue;
+            ++shown;
+            const FoundText row = locate_in(menu, entry.text);
+            EXPECT_LE(row.box.bottom(), title.box.y) << entry.text;
+            EXPECT_GE(row.box.y, menu.y + font_scaled(134)) << entry.text;
+        }
+        EXPECT_GT(shown, 0);
+        screenshot(shot);
+    }
+
+    mui::Area* owner = nullptr;
+};
+
+TEST_P(SideMenuOnASmallScreen, KeepsToTheWindowAndScrollsItsRowsAboveTheFooter) {
+    const std::string shot = format_text("side-menu-%d", GetParam());
+    const auto menu = [this] { return desktop().windows().back()->box(); };
+    // The wheel brings the last rows into sight, and goes no further.
+    meanwhile([&] {
+        expect_rows_above_the_footer(shot);
+        wheel(menu().center(), 5);
+    });
+    meanwhile([&] {
+        expect_rows_above_the_footer(shot + "-scrolled");
+        EXPECT_TRUE(shows_in(menu(), "Settings"));
+        wheel(menu().center(), 5);
+    });
+    meanwhile([&] {
+        EXPECT_TRUE(shows_in(menu(), "Settings"));
+        click("Night Mode");
+    });
+    EXPECT_EQ(open_menu(), 8);
+
+    meanwhile([&] { wheel(menu().center(), 5); });
+    meanwhile([&] { wheel(menu().center(), -5); });
+    meanwhile([&] { click("My Profile"); });
+    EXPECT_EQ(open_menu(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SideMenuOnASmallScreen, testing::Values(100, 150, 200));
+
+} // namespace
