@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct PeerBlockChanged;
+struct PhotoSet;
 struct ProfileActionDone;
 namespace mui {
 class Window;
@@ -21,6 +22,10 @@ inline Hook<void(const PeerBlockChanged& change)> blocked_peer_changed;
 /// An action that a window asked for has been answered, before its failure is told: the feature that asked ends its
 /// waiting and puts its window in `over`, over which the failure is then told. `over` holds the main window until then.
 inline Hook<void(const ProfileActionDone& answer, mui::Window*& over)> profile_action_asked;
+
+/// A photo change has been answered, before its failure is told: the feature whose window asked for it puts that
+/// window in `over`, over which the failure is then told. `over` holds the main window until then.
+inline Hook<void(const PhotoSet& answer, mui::Window*& over)> photo_change_asked;
 
 /// An upload that a script started has ended.
 inline Hook<void(DialogIndex chat, bool sent)> script_upload_ended;

@@ -76,8 +76,10 @@ void reset_web_session(WorkerMsg& command) {
                      : api_account_reset_web_authorization(main_connection(), hash_of(command));
     }
     worker_report_result(all ? "resetWebAuthorizations" : "resetWebAuthorization", status);
-    worker_post_event(WEVT_WEB_SESSION_RESET,
-                      {.a = command.a, .b = command.b, .rc = status.rc, .text = all ? "*" : ""});
+    std::string text = all ? "*" : "";
+    if (!status.ok())
+        text += status.error;
+    worker_post_event(WEVT_WEB_SESSION_RESET, {.a = command.a, .b = command.b, .rc = status.rc, .text = text});
 }
 
 void post_account_ttl(const WorkerMsg& command, std::string_view verb, const ApiStatus& status, int32_t days) {

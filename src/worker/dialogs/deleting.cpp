@@ -58,7 +58,7 @@ void announce_deleted_calls(std::span<const int32_t> ids) {
 
 ApiStatus delete_call_history(bool revoke) {
     if (!worker_connected())
-        return API_ERR_BAD_ARG;
+        return API_ERR_TRANSPORT;
     for (int round = 0; round < most_call_rounds; ++round) {
         const auto deleted = api_messages_delete_phone_call_history(main_connection(), revoke, most_calls_per_round);
         if (!deleted.ok())

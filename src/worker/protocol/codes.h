@@ -339,7 +339,7 @@ enum WorkerCode : int32_t {
     WEVT_WEB_SESSION_ROW = 268,    ///< a, b: hash; rc: last active; text: details; data: the bot's ChatListRow.
     WEVT_WEB_SESSIONS_DONE = 269,  ///< a: count, b: tag, rc.
     WCMD_RESET_WEB_SESSION = 270,  ///< a, b: hash; text "*" for all. -> WEVT_WEB_SESSION_RESET.
-    WEVT_WEB_SESSION_RESET = 271,  ///< a, b as sent, rc.
+    WEVT_WEB_SESSION_RESET = 271,  ///< a, b as sent, rc; text: "*" for all, then the error.
     WCMD_GET_PRIVACY = 300,        ///< -> WEVT_PRIVACY.
     WEVT_PRIVACY = 301,            ///< b: 1 after a save, rc, error, data: PrivacySettings.
     WCMD_SET_PRIVACY = 302,        ///< a: the privacy key, data: PrivacyKeyBlock. -> WEVT_PRIVACY.

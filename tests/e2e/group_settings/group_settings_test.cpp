@@ -778,6 +778,52 @@ TEST_F(GroupSettingsTest, WelcomeMessagesAreWrittenAndDeleted) {
     EXPECT_EQ(welcome_count(), 0u);
 }
 
+/// A welcome message that is refused or left unanswered is told over its page, naming the save, and what was written
+/// is back in the field: before, the box held only the service's error, and the text was gone.
+TEST_F(GroupSettingsTest, AWelcomeMessageThatFailsIsToldOverItsPage) {
+    const localdc::Id group = hikers();
+    open_edit_group();
+    click("Welcome message");
+    await_text("Create a Welcome Message");
+    const std::string page = desktop().active_window()->options().title;
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The welcome message could not be saved: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the welcome message was saved."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("ephemeral.sendMessage", *refusal);
+        else
+            server.mishandle_next("ephemeral.sendMessage", localdc::Mishap::ignore);
+        // What was written comes back into the field, and is sent again from there.
+        if (asked == 0) {
+            type("Glad you are here!\n");
+        } else {
+            click(locate("Glad you are here!").box.center());
+            press_key(RAWKEY_RETURN);
+        }
+        await_request("ephemeral.sendMessage", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, page);
+        EXPECT_EQ(server.world()->chats.at(group).settings.value("welcome", localdc::Json::array()).size(), 0u);
+        await_text("Glad you are here!");
+    }
+}
+
 TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
     open_edit_group();
     await_request("ephemeral.getWelcomeMessages");
@@ -901,6 +947,46 @@ TEST_F(PublicLinkTest, GoingPublicChecksTheNameAndSendsItOnlyWithTheGroup) {
     await_request("channels.updateUsername", 2);
     await_worker();
     EXPECT_EQ(chat_profile(group).value("username", ""), "hikers_club");
+}
+
+/// A revoke that is refused or left unanswered is told over the list of public links, naming the revoke, and the link
+/// stays: before, the box said only "The action failed" with the service's error, or "?" without an answer.
+TEST_F(PublicLinkTest, ARevokeThatFailsIsToldOverTheList) {
+    hikers();
+    open_group_type();
+    choose_public_group();
+    await_text("Your public communities");
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The link could not be revoked: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the link was revoked."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
+        meanwhile_when([&] { return shows("could not be revoked") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.updateUsername", *refusal);
+        else
+            server.mishandle_next("channels.updateUsername", localdc::Mishap::ignore);
+        click(locate("Revoke").box.center());
+        await_request("channels.updateUsername", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Too Many Public Links");
+        await([&] { return has_window("Too Many Public Links") && shows("Night Sky"); });
+        EXPECT_TRUE(server.world()->chats.at(night_sky).profile.contains("username"));
+    }
 }
 
 struct PublicLinkLimitCase {
@@ -1534,6 +1620,47 @@ TEST_F(LinkOrderTest, AFurtherNameIsShownAfterAsking) {
     const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[1].value("active", false));
+}
+
+/// Showing a name that is refused or left unanswered is told over the page, naming the show: before, the box held only
+/// the service's error, and nothing at all without an answer.
+TEST_F(LinkOrderTest, AShowThatFailsIsToldOverThePage) {
+    open_edit_group();
+    click("Group type");
+    await_text("@walkers");
+    const std::string title = desktop().active_window()->options().title;
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The link could not be shown: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the link is shown."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
+        meanwhile_when([&] { return shows("could not be shown") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.toggleUsername", *refusal);
+        else
+            server.mishandle_next("channels.toggleUsername", localdc::Mishap::ignore);
+        click(locate("@walkers").box.center());
+        await_request("channels.toggleUsername", ++asked);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, title);
+        const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_FALSE(names[1].value("active", false));
+    }
 }
 
 /// A second active name, so that the two can change places.

@@ -56,11 +56,55 @@ TEST_F(CallsTest, DeletedCallsLeaveTheHistory) {
         press_key(RAWKEY_RETURN);
     });
     click(Point{locate("Close").box.right() - 20, over_chat_view("Calls").y});
-    await([&] { return !has_window("Calls"); });
+    // While the service has not answered, the window is there, titled as waiting.
+    await([&] {
+        return std::ranges::none_of(window_titles(),
+                                    [](const std::string& title) { return title.starts_with("Calls"); });
+    });
     EXPECT_EQ(calls_left(), 0);
 
     from_side_menu("Calls");
     await([&] { return has_window("Calls") && shows("You haven't made any Telegram calls yet."); });
+}
+
+/// Clearing the history waits for the service with the window asleep, and a refusal or a lost answer is told over the
+/// window, which keeps the calls: before, the window only woke up again and said nothing.
+TEST_F(CallsTest, AClearingThatFailsIsToldOverTheWindow) {
+    open_calls();
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The call history could not be cleared: Too many tries. Please try again in 5 minutes."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the call history was cleared."},
+    };
+    size_t asked = 0;
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile([this] { click("Clear All"); });
+        meanwhile([this] { press_key(RAWKEY_RETURN); });
+        meanwhile_when([&] { return shows("could not be cleared") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("messages.deletePhoneCallHistory", *refusal);
+        else
+            server.mishandle_next("messages.deletePhoneCallHistory", localdc::Mishap::ignore);
+        click(Point{locate("Close").box.right() - 20, over_chat_view("Calls").y});
+        await_request("messages.deletePhoneCallHistory", ++asked);
+        if (!refusal) {
+            EXPECT_TRUE(has_window("Calls - waiting for Telegram..."));
+        }
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Calls");
+        await([&] { return has_window("Calls") && shows_in(main_window().chat_view, "(2) "); });
+    }
 }
 
 } // namespace

@@ -131,7 +131,8 @@ TEST_F(GroupPhotoTest, EditGroupShowsThePickedPhotoAtOnce) {
     screenshot("edit_group_photo_removed");
 }
 
-/// The service's new photo of a chat replaces the old one in the chat list; a refused one says so.
+/// The service's new photo of a chat replaces the old one in the chat list; a refused one says why over Edit group,
+/// which asked for it: before, the box stood over the main window and named no reason.
 TEST_F(GroupPhotoTest, AChangedPhotoReachesTheChatListAndARefusedOneIsReported) {
     const auto near_green = [](Rgb color) {
         const auto close = [](uint32_t a, uint32_t b) { return (a > b ? a - b : b - a) < 12; };
@@ -145,6 +146,7 @@ TEST_F(GroupPhotoTest, AChangedPhotoReachesTheChatListAndARefusedOneIsReported) 
     await([&] { return shows_in(main_window().info_list, "Manage"); });
     click(locate_in(main_window().info_list, "Manage").box.center());
     await_text("Group name");
+    const std::string edit_group = desktop().active_window()->options().title;
     const Rect label = locate("Group name").box;
     const Point photo{label.x - 16 - 38, label.bottom() + 4};
 
@@ -173,17 +175,20 @@ TEST_F(GroupPhotoTest, AChangedPhotoReachesTheChatListAndARefusedOneIsReported) 
     click(photo);
     await([&] { return has_window("Crop Picture"); });
     // The box comes in a loop of its own, after those of the crop window.
-    bool reported = false;
+    std::string box, owner;
     std::function<void()> answer = [&] {
-        if (!shows("The photo could not be changed."))
+        if (!shows("The photo could not be changed"))
             return meanwhile(answer);
         screenshot("photo_refused");
-        reported = true;
+        box = box_text();
+        owner = box_owner();
         press_key(RAWKEY_RETURN);
     };
     meanwhile(answer);
     click("Save");
-    await([&] { return reported; });
+    await([&] { return !box.empty(); });
+    EXPECT_THAT(box, testing::HasSubstr("The photo could not be changed: CHAT_ADMIN_REQUIRED"));
+    EXPECT_EQ(owner, edit_group);
     // The field shows the photo that the group has, not the refused one.
     await([&] { return near_green(pixel(photo)); });
 }

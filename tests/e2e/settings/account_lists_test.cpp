@@ -81,6 +81,68 @@ TEST_F(AccountListsTest, ConnectedWebsitesAreLoggedOutOneAndAll) {
     EXPECT_TRUE(server.world()->users.at(robin).settings["web_sessions"].empty());
 }
 
+/// A disconnection that is refused or left unanswered is told over the list, naming what was asked for, and the
+/// websites stay: before, the failure was dropped and the list simply showed the website again.
+TEST_F(AccountListsTest, ADisconnectionThatFailsIsToldOverTheList) {
+    const int32_t now = server.world()->now();
+    put_setting(robin, "web_sessions",
+                Json::array({make("webAuthorization", {{"hash", 7},
+                                                       {"bot_id", sam},
+                                                       {"domain", "forum.example"},
+                                                       {"browser", "Firefox"},
+                                                       {"platform", "Linux"},
+                                                       {"date_created", now - 100},
+                                                       {"date_active", now - 60},
+                                                       {"ip", "127.0.0.9"},
+                                                       {"region", "Lisbon, Portugal"}})}));
+    log_in();
+    open_privacy();
+    await([&] { return shows("Connected websites"); }); // once the service has named the website
+    click("Connected websites");
+    await([&] { return has_window("Connected websites") && shows("forum.example"); });
+    const struct {
+        bool all;
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {false, localdc::RpcError{420, "FLOOD_WAIT_300"},
+         "The website could not be disconnected: Too many tries. Please try again in 5 minutes."},
+        {false, std::nullopt, "Telegram did not answer: it is not known whether the website was disconnected."},
+        {true, localdc::RpcError{400, "HASH_INVALID"}, "The websites could not be disconnected: HASH_INVALID"},
+        {true, std::nullopt, "Telegram did not answer: it is not known whether the websites were disconnected."},
+    };
+    for (const auto& [all, refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        const std::string method = all ? "account.resetWebAuthorizations" : "account.resetWebAuthorization";
+        const size_t asked = server.requests(method).size();
+        std::string box, owner;
+        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
+        meanwhile_when([&] { return shows("could not be disconnected") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next(method, *refusal);
+        else
+            server.mishandle_next(method, localdc::Mishap::ignore);
+        if (all)
+            click("Disconnect all websites");
+        else
+            click_button_of("forum.example", "Close");
+        await_request(method, asked + 1);
+        if (!refusal) {
+            EXPECT_TRUE(has_window("Connected websites - waiting for Telegram..."));
+        }
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Connected websites");
+        await([&] { return has_window("Connected websites") && shows("forum.example"); });
+        EXPECT_EQ(server.world()->users.at(robin).settings["web_sessions"].size(), 1u);
+    }
+}
+
 TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     {
         auto world = server.world();

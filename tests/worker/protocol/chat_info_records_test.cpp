@@ -50,6 +50,15 @@ TEST(PackedRecords, FieldsSurviveTheWayThroughTheirMessage) {
     EXPECT_EQ(all.a, 0);
     EXPECT_EQ(all.b, 0);
     EXPECT_TRUE(WebsiteDisconnected::read(all).all);
+    EXPECT_EQ(WebsiteDisconnected::read(all).error, "");
+    // A refusal's name follows the mark of all, or stands alone.
+    all.text.append("FLOOD_WAIT_5");
+    EXPECT_TRUE(WebsiteDisconnected::read(all).all);
+    EXPECT_EQ(WebsiteDisconnected::read(all).error, "FLOOD_WAIT_5");
+    WorkerMsg refused;
+    refused.text.append("HASH_INVALID");
+    EXPECT_FALSE(WebsiteDisconnected::read(refused).all);
+    EXPECT_EQ(WebsiteDisconnected::read(refused).error, "HASH_INVALID");
 
     WorkerMsg file;
     SendFile{.chat = 12'345, .flags = {SendFileFlag::as_file, SendFileFlag::from_script}, .path = "/a b"}.write(file);

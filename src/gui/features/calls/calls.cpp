@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/confirmations.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/messages.h"
@@ -264,9 +265,8 @@ void clear_all() {
     if (Requester_MessageCheck(state.window, {}, cat_text(Text::side_menu_calls), cat_text(Text::buttons_clear_cancel),
                                for_everyone, "%s", cat_text(Text::ask_clear_calls))
             == 1
-        && gui_has_worker()) {
-        state.window->set(MUIA_Window_Sleep, true);
-        session.send(DeleteCalls{.for_everyone = for_everyone.checked});
+        && session.send(DeleteCalls{.for_everyone = for_everyone.checked})) {
+        gui_show_pending(state.window, cat_text(Text::side_menu_calls), true);
     }
 }
 
@@ -337,16 +337,22 @@ void use_row() {
 
 void build_window();
 
+/// The history is cleared: the window goes. A failure is told over it, and the calls that are left stay in it.
 void take_deleted(const CallsDeleted& answer) {
     if (!state.window)
         return;
-    state.window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(state.window, cat_text(Text::side_menu_calls), false);
     if (answer.rc == 0) {
         state.entries.clear();
         close_window();
-    } else if (is_open(state.window)) {
-        gui_calls_list_fill();
+        return;
     }
+    const bool open = is_open(state.window);
+    if (open)
+        gui_calls_list_fill();
+    gui_tell_refusal(open ? state.window : nullptr, cat_text(Text::side_menu_calls), answer.rc,
+                     answer.error.substr(0, 200), cat_text(Text::calls_clear_refused),
+                     cat_text(Text::calls_clear_unanswered));
 }
 
 /// A call is a message of its chat: deleted there or here, it leaves the history. Without a chat the id is one of the

@@ -1,17 +1,16 @@
 #include "gui/features/profile/profile.h"
 
-#include "base/fixed_text.h"
-#include "core/service_results.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "gui/draw/image_cache.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/account/account.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/open_hooks.h"
 #include "gui/session/settings_rows.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/session/shell/shell.h"
-#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
 #include "gui/windows/picker/picker.h"
@@ -33,14 +32,12 @@ void take_photo_set(const PhotoSet& answer) {
         img_forget(PictureKind::avatar, answer.peer);
     if (answer.is(PhotoTarget::profile))
         profilewin_set_photo_busy(false);
-    if (answer.rc != 0) {
-        // Without an answer the service may have taken the photo; there is no reason to name.
-        std::string text(cat_text(answer.rc == API_ERR_TRANSPORT ? Text::photo_unanswered : Text::photo_not_changed));
-        if (!answer.error.empty() && answer.rc != API_ERR_TRANSPORT)
-            text += "\n" + answer.error;
-        const FixedText<160> shown(text);
-        Requester_Message(gui_main_window(), {}, cat_text(Text::photo_title), cat_text(Text::ok_button), "%s",
-                          shown.view());
+    if (answer.rc != 0 && !answer.is(PhotoTarget::changed_elsewhere)) {
+        // Over the window that asked for the change; without an answer the service may have taken the photo.
+        mui::Window* over = gui_main_window();
+        photo_change_asked(answer, over);
+        gui_tell_refusal(over, cat_text(Text::photo_title), answer.rc, answer.error.substr(0, 200),
+                         cat_text(Text::photo_change_refused), cat_text(Text::photo_unanswered));
     }
     if (answer.target >= 0)
         chat_photo_answered(answer.target);

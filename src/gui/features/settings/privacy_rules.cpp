@@ -7,11 +7,13 @@
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/features/settings/settings.h"
 #include "gui/features/settings/settings_state.h"
 #include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -495,6 +497,15 @@ void register_privacy_editor(Registry& app) {
             gui_privacy_refresh_preview(object);
     });
     app.on<Privacy>(take_settings);
+    // The public photo is saved with the editor, which may have closed since: then the settings are in front.
+    app.on(photo_change_asked, [](const PhotoSet& answer, mui::Window*& over) {
+        if (!answer.is(PhotoTarget::public_photo))
+            return;
+        if (is_open(state.window))
+            over = state.window;
+        else if (mui::Window* settings = gui_settings_window(); is_open(settings))
+            over = settings;
+    });
     app.on_id(RID_PRIVACY_ENTRY, click_row);
     app.on_id(RID_PRIVACY_BUTTONS, press_button);
     app.on_id(RID_P2P_CLOSE, [] {

@@ -8,6 +8,7 @@
 #include "gui/features/settings/settings.h"
 #include "gui/kit/composed_texts.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
@@ -32,7 +33,8 @@ struct {
     std::vector<Website> staging; ///< While a list arrives.
     int32_t token = 0;            ///< Of the request under way, or of the last one.
     bool pending = false;
-    bool loading = false; ///< The window shows "Loading..." until the next list.
+    bool loading = false;      ///< The window shows "Loading..." until the next list.
+    int32_t disconnecting = 0; ///< Disconnections that wait for their answer, with the window asleep.
     uint32_t load_time = 0;
     uint32_t reload_time = 0;
     mui::Window* window = nullptr;
@@ -110,7 +112,8 @@ void gui_disconnect_website(int32_t index) {
                                cat_text(Text::websites_disconnect_question), site.domain)
         != 1)
         return;
-    session.send(DisconnectWebsite{.hash = site.hash});
+    if (session.send(DisconnectWebsite{.hash = site.hash}) && state.disconnecting++ == 0)
+        gui_show_pending(state.window, cat_text(Text::websites_title), true);
     if (block.checked && site.bot)
         session.send(BlockPeer{.chat = site.bot->id});
 }
@@ -121,7 +124,10 @@ void disconnect_all() {
                           cat_text(Text::websites_disconnect_all_question))
         != 1)
         return;
-    session.send(DisconnectWebsite{.all = true});
+    if (!session.send(DisconnectWebsite{.all = true}))
+        return;
+    if (state.disconnecting++ == 0)
+        gui_show_pending(state.window, cat_text(Text::websites_title), true);
     state.loading = true;
     gui_websites_list_fill();
 }
@@ -219,7 +225,18 @@ void take_end(WebsitesEnd& end) {
     }
 }
 
+/// The window wakes with the last answer; a failure is told over it, naming what was asked for, and the website
+/// stays until the service says it is gone.
 void take_reset(WebsiteDisconnected& answer) {
+    if (state.disconnecting > 0 && --state.disconnecting == 0)
+        gui_show_pending(state.window, cat_text(Text::websites_title), false);
+    if (answer.rc != 0) {
+        gui_tell_refusal(
+            is_open(state.window) ? state.window : nullptr, cat_text(Text::websites_title), answer.rc,
+            answer.error.substr(0, 200),
+            cat_text(answer.all ? Text::websites_disconnect_refused : Text::website_disconnect_refused),
+            cat_text(answer.all ? Text::websites_disconnect_unanswered : Text::website_disconnect_unanswered));
+    }
     if (answer.all || (answer.rc != 0 && answer.hash == 0)) {
         state.pending = false;
         state.loading = false;

@@ -31,6 +31,11 @@ void DisconnectWebsite::write(WorkerMsg& command) const {
         command.text.append("*");
 }
 
+/// All of them is "*" before the error; no error name starts with one.
 WebsiteDisconnected WebsiteDisconnected::read(WorkerMsg& event) {
-    return {.hash = hash_of(event), .all = event.text.view().starts_with('*'), .rc = event.rc};
+    std::string_view text = event.text.view();
+    const bool all = text.starts_with('*');
+    if (all)
+        text.remove_prefix(1);
+    return {.hash = hash_of(event), .all = all, .rc = event.rc, .error = std::string(text)};
 }

@@ -54,6 +54,7 @@ struct WebsiteDisconnected {
     uint64_t hash = 0; ///< As sent.
     bool all = false;
     int32_t rc = 0;
+    std::string error; ///< The service's name for a refusal; empty on success or without an answer.
 
     static WebsiteDisconnected read(WorkerMsg& event);
 };

@@ -15,6 +15,7 @@
 #include "gui/session/info_hooks.h"
 #include "gui/session/option_bytes.h"
 #include "gui/session/session.h"
+#include "gui/session/shared_hooks.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/colors/color_window.h"
 #include "gui/windows/crop/photo_window.h"
@@ -345,6 +346,10 @@ void register_edit_group(Registry& app) {
             close_dialog(state.window);
         state.edit.chat = no_dialog;
         settings_chat_changed(no_dialog);
+    });
+    app.on(photo_change_asked, [](const PhotoSet& answer, mui::Window*& over) {
+        if (answer.target >= 0 && answer.target == state.edit.chat && is_open(state.window))
+            over = state.window;
     });
     // The field showed the picked photo until the service had it; now it shows the chat's own, new or kept.
     app.on(chat_photo_answered, [](DialogIndex chat) {

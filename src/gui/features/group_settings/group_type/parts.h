@@ -57,7 +57,8 @@ struct GroupTypeState {
     std::vector<UsernameList::Username> usernames; ///< In the order shown.
     int32_t first_username_row = -1;
     bool order_changed = false;
-    bool username_op = false; ///< A hide or show waits for its answer.
+    bool username_op = false;      ///< A hide or show waits for its answer.
+    bool username_showing = false; ///< That it is a show.
 
     bool is_public = false;
     bool join_to_send = false;
@@ -102,7 +103,7 @@ void take_check(const ChannelSetupAnswer& answer);
 std::string gui_usernames_active_text();
 void username_menu(size_t index);
 void toggle_username(size_t index);
-void username_refused(std::string_view error, const UsernameList& list);
+void username_refused(int32_t rc, std::string_view error, const UsernameList& list);
 void reorder();
 
 // The choices

@@ -4,6 +4,7 @@
 #include "core/service_settings.h"
 #include "gui/features/group_settings/group_settings.h"
 #include "gui/features/group_settings/group_type/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/account/account.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/group_settings.h"
@@ -92,13 +93,10 @@ void take_usernames(UsernamesAnswer& answer) {
         if (state.links_window)
             state.links_window->set(MUIA_Window_Sleep, false);
         if (!answer.ok()) {
-            constexpr size_t longest = 159;
-            std::string text = cat_format(Text::profile_action_failed, answer.error);
-            if (text.size() > longest)
-                text.resize(longest);
-            Requester_Message(state.links_window, {}, cat_text(Text::program_name), cat_text(Text::ok_button), "%s",
-                              text);
-            return;
+            return gui_tell_refusal(is_open(state.links_window) ? state.links_window : nullptr,
+                                    cat_text(Text::too_many_public_links), answer.rc, answer.error.substr(0, 200),
+                                    cat_text(Text::public_link_revoke_refused),
+                                    cat_text(Text::public_link_revoke_unanswered));
         }
         if (state.links_chat == state.chat.id)
             state.may_go_public = true;
@@ -118,7 +116,7 @@ void take_usernames(UsernamesAnswer& answer) {
         const bool toggled = std::exchange(state.username_op, false);
         std::unique_ptr<UsernameList> list = std::move(answer.list);
         if (toggled && !answer.ok() && list && list->dialog == state.chat.id)
-            username_refused(answer.error, *list);
+            username_refused(answer.rc, answer.error, *list);
         if (list && list->dialog == state.chat.id && is_open(state.group_type.window) && !state.read_only) {
             state.usernames = list->usernames;
             gui_grouptype_page_fill();

@@ -49,18 +49,20 @@ void toggle_username(size_t index) {
                           cat_text(show ? Text::ask_show_link : Text::ask_hide_link))
         != 1)
         return;
+    state.username_showing = show;
     state.username_op = session.send(ToggleUsername{
         .chat = state.chat.id, .name = std::string(name.name), .active = show, .order = gui_usernames_active_text()});
 }
 
-/// The service refused to show or hide a name. The names that are active then are as many as it allows.
-void username_refused(std::string_view error, const UsernameList& list) {
+/// The service refused to show or hide a name, or did not answer. Too many names shown says how many it allows.
+void username_refused(int32_t rc, std::string_view error, const UsernameList& list) {
     if (!is_open(state.group_type.window))
         return;
     if (!contains(error, "USERNAMES_ACTIVE_TOO_MUCH")) {
-        const auto wait = gui_flood_wait_seconds(error);
-        const std::string text = wait ? gui_try_again_text(*wait) : std::string(error);
-        Requester_Message(state.group_type.window, {}, app_title(), cat_text(Text::ok_button), "%s", text);
+        const bool show = state.username_showing;
+        gui_tell_refusal(state.group_type.window, app_title(), rc, error.substr(0, 200),
+                         cat_text(show ? Text::link_show_refused : Text::link_hide_refused),
+                         cat_text(show ? Text::link_show_unanswered : Text::link_hide_unanswered));
         return;
     }
     const auto active = std::ranges::count_if(list.usernames, &UsernameList::Username::active);

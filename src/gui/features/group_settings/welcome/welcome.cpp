@@ -10,6 +10,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/group_settings/settings_page.h"
 #include "gui/kit/external.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chat_windows.h"
@@ -24,6 +25,7 @@
 #include "worker/protocol/message_lists.h"
 
 #include <algorithm>
+#include <utility>
 
 using mui::keep;
 
@@ -54,6 +56,7 @@ struct {
     DialogIndex chat = no_dialog;
     std::unique_ptr<QuickReplyList> record;
     int32_t editing = 0;         ///< The id of the message being edited; 0 while a new one is written.
+    std::string unsent;          ///< A new message that waits for its answer; it goes back in the field if it fails.
     int64_t emoji_closed_at = 0; ///< When the picker closed under the pointer, in clock seconds; 0 for none.
 } state;
 
@@ -164,8 +167,10 @@ void send() {
             return;
         if (is_full())
             return DisplayBeep();
-        if (session.send(AddWelcome{.chat = state.chat, .text = rich}))
+        if (session.send(AddWelcome{.chat = state.chat, .text = rich})) {
+            state.unsent = rich;
             state.field->set(MUIA_String_Contents, "");
+        }
         return;
     }
     const QuickReply* message = message_with(state.editing);
@@ -318,15 +323,16 @@ void take_record(QuickReplies& answer) {
 }
 
 void take_saved(WelcomeSaved& answer) {
+    const std::string unsent = answer.command == WCMD_WELCOME_ADD ? std::exchange(state.unsent, {}) : std::string();
     if (answer.chat != state.chat || answer.rc == 0 || !is_open(state.window))
         return;
-    constexpr size_t longest = 591;
-    std::string text =
-        answer.command == WCMD_WELCOME_EDIT ? std::string(cat_text(Text::welcome_cannot_edit)) + "\n" : "";
-    text += answer.error;
-    if (text.size() > longest)
-        text.resize(longest);
-    Requester_Message(state.window, {}, cat_text(Text::welcome_message), cat_text(Text::ok_button), "%s", text);
+    // What was written is not lost: it is in the field again, unless something new was begun meanwhile.
+    if (!unsent.empty() && state.editing == 0 && std::string(state.field->get(MUIA_String_Contents)).empty())
+        state.field->set(MUIA_TextEdit_RichText, unsent);
+    const bool deleted = answer.command == WCMD_WELCOME_DELETE;
+    gui_tell_refusal(state.window, cat_text(Text::welcome_message), answer.rc, answer.error.substr(0, 200),
+                     cat_text(deleted ? Text::welcome_delete_refused : Text::welcome_save_refused),
+                     cat_text(deleted ? Text::chat_change_unanswered : Text::welcome_save_unanswered));
 }
 
 void open_page() {
