@@ -456,7 +456,11 @@ enum WorkerCode : int32_t {
     /// chat, b: the period asked for, rc: 0 once the service has it, text: the error; rc API_ERR_TRANSPORT without an
     /// answer.
     WEVT_CHAT_TTL_SET = 440,
+
+    /// The account's own number was not shared with a chat as a contact, which a bot's button asked for. a: the chat,
+    /// rc, text: the error; rc API_ERR_TRANSPORT without an answer, API_ERR_BAD_ARG when the account has no number.
+    WEVT_PHONE_SHARE_FAILED = 470,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 441;
+inline constexpr int32_t worker_code_count = 471;

@@ -202,4 +202,60 @@ TEST_F(BotKeyboardTest, APendingForwardOrEditStartsNoReply) {
     EXPECT_EQ(reply_target(), another);
 }
 
+/// How the service meets Robin's own number that a bot's button asked for, and what the user is told.
+struct PhoneShareCase {
+    const char* name;
+    std::function<void(localdc::TestServer&)> arrange;
+    const char* told; ///< Empty when nothing is to be told.
+};
+
+/// The number goes as a contact once Robin agrees; when it does not go, a box says why, so that he knows the bot did
+/// not get it.
+TEST_F(BotKeyboardTest, ASharedPhoneNumberThatDidNotGoIsTold) {
+    const PhoneShareCase cases[] = {
+        {"sent", [](localdc::TestServer&) {}, ""},
+        {"refused",
+         [](localdc::TestServer& dc) {
+             dc.fail_next("messages.sendMedia", {400, "PEER_ID_INVALID"});
+         },
+         "Your phone number could not be sent: PEER_ID_INVALID"},
+        {"unanswered",
+         [](localdc::TestServer& dc) { dc.mishandle_next("messages.sendMedia", localdc::Mishap::ignore); },
+         "Telegram did not answer: it is not known whether your phone number was sent."},
+    };
+    Json content = make("message", {{"message", "Your number, please"}});
+    const Json button = make("keyboardButtonRequestPhone", {{"text", "Send my number"}});
+    content["reply_markup"] =
+        make("replyKeyboardMarkup",
+             {{"persistent", true}, {"rows", Json::array({make("keyboardButtonRow", {{"buttons", {button}}})})}});
+    post(robin, std::move(content));
+    open_chat("Weather Bot", "Your number, please");
+    await([&] { return panel_shown() && shows_in(main_window().bot_keyboard, "Send my number"); });
+
+    for (const PhoneShareCase& share : cases) {
+        SCOPED_TRACE(share.name);
+        share.arrange(server);
+        const size_t asked_before = server.requests("messages.sendMedia").size();
+        std::string told;
+        meanwhile_when([&] { return shows("share your phone number"); }, [&] { click("Share"); });
+        if (*share.told) {
+            meanwhile_when([&] { return shows(share.told); },
+                           [&] {
+                               told = box_text();
+                               press_key(RAWKEY_RETURN);
+                           });
+        }
+        click(locate_in(main_window().bot_keyboard, "Send my number").box.center());
+        await_request("messages.sendMedia", asked_before + 1);
+        const Json media = server.last_request("messages.sendMedia")["media"];
+        EXPECT_EQ(media["_"], "inputMediaContact");
+        EXPECT_EQ(media["phone_number"], "15550100");
+        if (*share.told)
+            await([&] { return !told.empty(); });
+        await_worker();
+        EXPECT_EQ(steps_left(), 0u);
+        EXPECT_THAT(told, testing::HasSubstr(share.told));
+    }
+}
+
 } // namespace

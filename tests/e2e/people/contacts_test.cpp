@@ -132,6 +132,37 @@ TEST_F(ContactChangeTest, ARefusedOrUnansweredChangeIsTold) {
     EXPECT_TRUE(server.world()->users.at(robin).contacts.contains(peer("Maya Lindqvist")));
 }
 
+/// While the service has not answered a deletion or a new contact, the window says that it waits, and nothing looks
+/// done; the answer ends the wait.
+TEST_F(ContactChangeTest, AChangeThatWaitsLooksWaiting) {
+    open_contacts();
+    server.mishandle_next("contacts.deleteContacts", localdc::Mishap::hold_answer);
+    mouse_down(over_chat_view("Maya Lindqvist"), IEQUALIFIER_CONTROL);
+    mouse_up(over_chat_view("Maya Lindqvist"), IEQUALIFIER_CONTROL);
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    click(over_chat_view("Delete"));
+    await_request("contacts.deleteContacts");
+    await([&] { return has_window("Contacts - waiting for Telegram..."); });
+    EXPECT_TRUE(shows_in(main_window().chat_view, "Maya Lindqvist"));
+    screenshot("contacts_deletion_waiting");
+    server.release_answers();
+    await([&] { return !shows_in(main_window().chat_view, "Maya Lindqvist"); });
+    EXPECT_TRUE(has_window("Contacts"));
+
+    server.mishandle_next("contacts.importContacts", localdc::Mishap::hold_answer);
+    click("Add Contact");
+    await([&] { return has_window("New Contact"); });
+    type("Ada\n");
+    type("Lovelace\n");
+    for (int i = 0; i < 16; ++i)
+        press_key(RAWKEY_BACKSPACE);
+    type("+493012345\n");
+    await_request("contacts.importContacts");
+    await([&] { return has_window("New Contact - waiting for Telegram..."); });
+    server.release_answers();
+    await([&] { return has_window("New Contact"); });
+}
+
 TEST_F(ContactsTest, ReturnInTheSearchOpensTheOnlyMatch) {
     open_contacts();
     type("a\n");

@@ -45,7 +45,16 @@ struct {
     bool search_again = false; ///< The text was to be searched while a search was out.
     mui::Timer search_timer;
     ChatList* info_list = nullptr; ///< The info panel's, whose profile row follows a contact's change.
+    int32_t deletions_out = 0;     ///< Blocks of contacts to delete whose answer has not come; the window waits.
 } state;
+
+/// The window waits while a deletion that it asked for has no answer, so that nothing looks deleted before it is.
+void count_deletion(int32_t change) {
+    const bool was_waiting = state.deletions_out > 0;
+    state.deletions_out = std::max(0, state.deletions_out + change);
+    if (was_waiting != (state.deletions_out > 0))
+        gui_show_pending(state.window, cat_text(Text::contacts_title), !was_waiting);
+}
 
 int32_t selected_count() {
     return state.list->get(MUIA_ChatList_SelectionChanged);
@@ -160,14 +169,16 @@ void delete_chosen() {
         != 1)
         return;
     DeleteContacts block;
+    int32_t sent = 0;
     for (const ChatListRow* row : chosen) {
         block.chats.push_back(row->id);
         if (block.chats.size() == ids_per_block)
-            session.send(std::exchange(block, {}));
+            sent += session.send(std::exchange(block, {})) ? 1 : 0;
     }
     if (!block.chats.empty())
-        session.send(block);
+        sent += session.send(block) ? 1 : 0;
     clear_selection();
+    count_deletion(sent);
 }
 
 void press_button() {
@@ -226,6 +237,7 @@ void take_end(const ContactsEnd& end) {
 
 /// A refusal is told, and the contacts stay.
 void take_deleted(const ContactsDeleted& deleted) {
+    count_deletion(-1);
     if (deleted.rc != 0)
         return gui_tell_refusal(is_open(state.window) ? state.window : nullptr, cat_text(Text::contacts_title),
                                 deleted.rc, deleted.error, cat_text(Text::contacts_not_deleted),
@@ -291,6 +303,7 @@ void register_contacts(Registry& app) {
     });
     app.on_shutdown(Rank::close_windows, close_window);
     register_new_contact(app);
+    register_phone_sharing(app);
 }
 
 void gui_contacts_window_open() {
