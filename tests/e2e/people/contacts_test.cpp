@@ -227,6 +227,65 @@ TEST_F(ContactsTest, TheKeysMoveACursorAndReturnOpensItsChat) {
     await([&] { return shows_in(main_window().chat_header, "Kenji Mori"); });
 }
 
+/// How the service meets a call of the window, and what the window then says where the list would be.
+struct FailedListCase {
+    const char* name;
+    std::function<void(localdc::TestServer&)> arrange;
+    const char* told;
+};
+
+/// Contacts, or a search, that the service refuses or never answers are not "nobody": the window says why where the
+/// list would be, and the next opening or text asks again.
+TEST_F(ContactsTest, ContactsOrASearchThatDidNotComeSayWhy) {
+    const FailedListCase loads[] = {
+        {"refused",
+         [](localdc::TestServer& dc) {
+             dc.fail_next("contacts.getContacts", {500, "INTERNAL_SERVER_ERROR"});
+         },
+         "The contacts could not be loaded. Open the window again"},
+        {"unanswered",
+         [](localdc::TestServer& dc) { dc.mishandle_next("contacts.getContacts", localdc::Mishap::ignore); },
+         "so the contacts could not be loaded"},
+    };
+    for (const FailedListCase& load : loads) {
+        SCOPED_TRACE(load.name);
+        load.arrange(server);
+        from_side_menu("Contacts");
+        await([&] { return shows(load.told); });
+        EXPECT_FALSE(shows("No contacts found"));
+        EXPECT_FALSE(shows("Maya Lindqvist"));
+        click("Close");
+        await([&] { return !has_window("Contacts"); });
+    }
+    open_contacts();
+    EXPECT_FALSE(shows("could not be loaded"));
+
+    const FailedListCase searches[] = {
+        {"refused",
+         [](localdc::TestServer& dc) {
+             dc.fail_next("contacts.search", {400, "SEARCH_QUERY_EMPTY"});
+         },
+         "The search failed."},
+        {"unanswered", [](localdc::TestServer& dc) { dc.mishandle_next("contacts.search", localdc::Mishap::ignore); },
+         "so the search could not be made"},
+    };
+    size_t asked = 0;
+    for (const FailedListCase& search : searches) {
+        SCOPED_TRACE(search.name);
+        search.arrange(server);
+        type("Gu");
+        advance(1s);
+        await_request("contacts.search", ++asked);
+        await([&] { return shows(search.told); });
+        EXPECT_FALSE(shows("No users found"));
+    }
+    type("e");
+    advance(1s);
+    await_request("contacts.search", ++asked);
+    await([&] { return shows("No users found"); });
+    EXPECT_FALSE(shows("could not be made"));
+}
+
 TEST_F(ContactsTest, SearchesTheServiceAfterThePause) {
     open_contacts();
     type("Guest");

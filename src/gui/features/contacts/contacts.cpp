@@ -1,5 +1,6 @@
 #include "gui/features/contacts/contacts.h"
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -38,6 +39,8 @@ struct {
 
     int32_t token = 0; ///< Of this window's latest WCMD_CONTACTS.
     bool loaded = false;
+    std::string load_failure;   ///< Why the contacts did not come, said where the list would be; empty when they did.
+    std::string search_failure; ///< The same of the service's search for the text in the field.
     bool by_letter = false;
     std::string search_text;
     int32_t search_token = 0;
@@ -68,10 +71,16 @@ void gui_filter_contacts() {
     if (!state.list)
         return; // not opened yet
     TextId empty = Text::picker_no_contacts;
-    if (search_text().empty())
+    const bool searching = state.search_pending || state.search_timer.is_running();
+    if (search_text().empty()) {
         empty = state.loaded ? Text::picker_no_contacts : Text::list_loading;
-    else
-        empty = state.search_pending || state.search_timer.is_running() ? Text::list_loading : Text::no_users_found;
+        if (state.loaded && !state.load_failure.empty())
+            return state.list->set(MUIA_ChatList_EmptyText, state.load_failure);
+    } else {
+        empty = searching ? Text::list_loading : Text::no_users_found;
+        if (!searching && !state.search_failure.empty())
+            return state.list->set(MUIA_ChatList_EmptyText, state.search_failure);
+    }
     state.list->set(MUIA_ChatList_EmptyText, cat_text(empty));
 }
 
@@ -106,6 +115,7 @@ void search_changed() {
     if (text == state.search_text)
         return;
     state.search_text = text;
+    state.search_failure.clear();
     state.list->set(MUIA_ChatList_Filter, text);
     state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>{});
     if (text.empty())
@@ -128,6 +138,10 @@ void take_search_results(PeopleFound& answer) {
         const PeerSearchList* found = answer.found.get();
         if (answer.rc == 0 && found && !found->rows.empty())
             state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>(found->rows));
+        // A search that failed is not one that found nobody.
+        if (answer.rc != 0)
+            state.search_failure =
+                cat_text(answer.rc == API_ERR_TRANSPORT ? Text::people_search_unanswered : Text::people_search_refused);
         state.search_again = false;
     } else if (std::exchange(state.search_again, false)) {
         // The user typed on meanwhile, and the pause has passed: the answer is for an older text.
@@ -232,6 +246,10 @@ void take_end(const ContactsEnd& end) {
         return;
     }
     state.loaded = true;
+    // Contacts that did not come are not an empty list: the window says why, and the next opening asks again.
+    if (end.rc != 0)
+        state.load_failure =
+            cat_text(end.rc == API_ERR_TRANSPORT ? Text::contacts_load_unanswered : Text::contacts_load_refused);
     gui_filter_contacts();
 }
 
@@ -315,6 +333,8 @@ void gui_contacts_window_open() {
     state.search_text.clear();
     state.list->set(MUIA_ChatList_Filter, "");
     state.loaded = false;
+    state.load_failure.clear();
+    state.search_failure.clear();
     state.search_pending = false;
     state.search_again = false;
     state.search_timer.stop();
