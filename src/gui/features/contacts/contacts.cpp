@@ -15,6 +15,7 @@
 #include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/timer.h"
+#include "texts/kit.h"
 #include "texts/people.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/records/contacts.h"
@@ -93,7 +94,9 @@ void gui_contacts_selection_update() {
     const std::string title = !selecting   ? std::string(cat_text(Text::contacts_title))
                               : count == 1 ? cat_format(Text::n_contact_selected, count)
                                            : cat_format(Text::n_contacts_selected, count);
-    state.window->set(MUIA_Window_Title, title);
+    // The choice that a deletion clears does not hide that the deletion waits.
+    state.window->set(MUIA_Window_Title,
+                      state.deletions_out > 0 ? cat_format(Text::waiting_for_telegram, title) : title);
 }
 
 /// One search at a time: a text that is to be searched meanwhile waits for the answer.
