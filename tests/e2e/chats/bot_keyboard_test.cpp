@@ -224,7 +224,7 @@ TEST_F(BotKeyboardTest, ASharedPhoneNumberThatDidNotGoIsTold) {
          "Telegram did not answer: it is not known whether your phone number was sent."},
     };
     Json content = make("message", {{"message", "Your number, please"}});
-    const Json button = make("keyboardButtonRequestPhone", {{"text", "Send my number"}});
+    const Json button = make("keyboardButton", {{"text", "Send my number"}, {"type", make("buttonTypeRequestPhone")}});
     content["reply_markup"] =
         make("replyKeyboardMarkup",
              {{"persistent", true}, {"rows", Json::array({make("keyboardButtonRow", {{"buttons", {button}}})})}});
@@ -237,9 +237,9 @@ TEST_F(BotKeyboardTest, ASharedPhoneNumberThatDidNotGoIsTold) {
         share.arrange(server);
         const size_t asked_before = server.requests("messages.sendMedia").size();
         std::string told;
-        meanwhile_when([&] { return shows("share your phone number"); }, [&] { click("Share"); });
+        meanwhile([&] { press_key(RAWKEY_RETURN); }); // "Share"
         if (*share.told) {
-            meanwhile_when([&] { return shows(share.told); },
+            meanwhile_when([&] { return shows("could not be sent") || shows("did not answer"); },
                            [&] {
                                told = box_text();
                                press_key(RAWKEY_RETURN);

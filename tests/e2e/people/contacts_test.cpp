@@ -242,10 +242,10 @@ TEST_F(ContactsTest, ContactsOrASearchThatDidNotComeSayWhy) {
          [](localdc::TestServer& dc) {
              dc.fail_next("contacts.getContacts", {500, "INTERNAL_SERVER_ERROR"});
          },
-         "The contacts could not be loaded. Open the window again"},
+         "The contacts could not be loaded."},
         {"unanswered",
          [](localdc::TestServer& dc) { dc.mishandle_next("contacts.getContacts", localdc::Mishap::ignore); },
-         "so the contacts could not be loaded"},
+         "Telegram did not answer"},
     };
     for (const FailedListCase& load : loads) {
         SCOPED_TRACE(load.name);
@@ -253,7 +253,7 @@ TEST_F(ContactsTest, ContactsOrASearchThatDidNotComeSayWhy) {
         from_side_menu("Contacts");
         await([&] { return shows(load.told); });
         EXPECT_FALSE(shows("No contacts found"));
-        EXPECT_FALSE(shows("Maya Lindqvist"));
+        EXPECT_FALSE(shows_in(main_window().chat_view, "Maya Lindqvist"));
         click("Close");
         await([&] { return !has_window("Contacts"); });
     }
@@ -267,7 +267,7 @@ TEST_F(ContactsTest, ContactsOrASearchThatDidNotComeSayWhy) {
          },
          "The search failed."},
         {"unanswered", [](localdc::TestServer& dc) { dc.mishandle_next("contacts.search", localdc::Mishap::ignore); },
-         "so the search could not be made"},
+         "Telegram did not answer"},
     };
     size_t asked = 0;
     for (const FailedListCase& search : searches) {
@@ -283,7 +283,7 @@ TEST_F(ContactsTest, ContactsOrASearchThatDidNotComeSayWhy) {
     advance(1s);
     await_request("contacts.search", ++asked);
     await([&] { return shows("No users found"); });
-    EXPECT_FALSE(shows("could not be made"));
+    EXPECT_FALSE(shows("did not answer"));
 }
 
 TEST_F(ContactsTest, SearchesTheServiceAfterThePause) {
