@@ -26,10 +26,15 @@ int main() {
     if (!cv_random(file_part) || !cv_random(ige.key) || !cv_random(ige.iv))
         return 1;
 
-    const double ours = best_seconds_of(runs, [&] {
-        ige.encrypt(file_part);
-        ige.decrypt(file_part);
-    });
-    const double theirs = best_seconds_of(runs, [&] { openssl_there_and_back(file_part, ige); });
+    // In turns (see `best_in_turns`), on the same part, which stays in the processor's caches for both.
+    const auto [ours, theirs] = best_in_turns(
+        runs,
+        [&] {
+            return seconds_of([&] {
+                ige.encrypt(file_part);
+                ige.decrypt(file_part);
+            });
+        },
+        [&] { return seconds_of([&] { openssl_there_and_back(file_part, ige); }); });
     print_figure("ige_vs_openssl", theirs / ours);
 }

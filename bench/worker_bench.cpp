@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int runs = 3;
-constexpr int download_runs = 7;
+constexpr int download_runs = 15;
 constexpr size_t file_size = 32 << 20;
 
 class Session : public WorkerTest {
@@ -97,7 +97,9 @@ double least_of(Measure measure) {
 }
 
 /// The cipher alone against the download: the best of several of each, taken in turns so that both meet the same
-/// load on the machine. Each download has a fresh profile, whose files go with it: pages that earlier downloads left
+/// load on the machine. Single runs of either vary by a tenth, the download the more as it shares the processors with
+/// the service's threads, which encrypt the next part meanwhile: the best of fifteen is steady where that of seven
+/// was not. Each download has a fresh profile, whose files go with it: pages that earlier downloads left
 /// to be written would make the later ones slower.
 double download_vs_cipher() {
     double best_cipher = std::numeric_limits<double>::max();

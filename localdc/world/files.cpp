@@ -57,4 +57,19 @@ Json World::media_of(Id file) const {
     return media;
 }
 
+void World::renew_file_reference(Id file) {
+    Json& object = files.at(file).object;
+    const std::string renewed = object.at("file_reference").get<std::string>() + "+";
+    object["file_reference"] = renewed;
+    for (auto& [key, message] : messages) {
+        if (!message.content.contains("media"))
+            continue;
+        Json& media = message.content["media"];
+        for (const char* field : {"document", "photo"}) {
+            if (media.contains(field) && media[field].value("id", Id(0)) == file)
+                media[field]["file_reference"] = renewed;
+        }
+    }
+}
+
 } // namespace localdc

@@ -183,18 +183,30 @@ Json View::poll(const Message& message) const {
 
     const Json quiz = message.quiz.is_null() ? Json::object() : message.quiz;
     const Json correct = quiz.value("correct", Json::array());
+    // A poll that shows who voted names up to three voters of each answer, and of the whole poll.
+    constexpr size_t most_named = 3;
+    const bool names_voters = has(media["poll"], "public_voters");
     for (const Json& answer : media["poll"]["answers"]) {
         const std::string option = answer.value("option", "");
-        Json voters = make("pollAnswerVoters", {{"option", option}, {"voters", 0}});
+        Json voters = make("pollAnswerVoters", {{"option", option}, {"voters", 0}, {"recent_voters", Json::array()}});
         voters["correct"] = std::count(correct.begin(), correct.end(), Json(option)) != 0;
         for (const auto& [voter, options] : message.votes) {
             if (std::ranges::count(options, option) == 0)
                 continue;
             voters["voters"] = voters["voters"].get<int>() + 1;
+            if (names_voters && voters["recent_voters"].size() < most_named)
+                voters["recent_voters"].push_back(m_world.peer(voter));
             if (voter == m_me.id)
                 voters["chosen"] = true;
         }
         results["results"].push_back(std::move(voters));
+    }
+    if (names_voters) {
+        for (const auto& [voter, options] : message.votes) {
+            if (results["recent_voters"].size() >= most_named)
+                break;
+            results["recent_voters"].push_back(m_world.peer(voter));
+        }
     }
     results["solution"] = quiz.value("solution", Json());
     results["solution_entities"] = quiz.value("solution_entities", Json());

@@ -118,6 +118,9 @@ public:
                     std::span<const Picture> thumbs = {}, int dc = default_dc);
     /// The `messageMediaPhoto` or `messageMediaDocument` of a file.
     Json media_of(Id file) const;
+    /// Gives the file a new reference, in the messages that carry it too, as the service does when one expires: the
+    /// old one is refused with FILE_REFERENCE_EXPIRED, and no client hears of it until it fetches a message again.
+    void renew_file_reference(Id file);
 
     // Updates and time (updates.cpp).
 

@@ -88,8 +88,8 @@ bool api_set_welcome_message_mode(bool on) {
 }
 
 ApiStatus api_messages_send_media(MtpConnection& connection, const RawInputPeer& peer, const TlWriter& media,
-                                  int32_t reply_to_id, std::string_view text) {
-    return send_media(connection, peer, media, reply_to_id, text, no_flags);
+                                  int32_t reply_to_id, std::string_view text, uint64_t random_id) {
+    return send_media(connection, peer, media, reply_to_id, text, no_flags, random_id);
 }
 
 ApiStatus api_messages_send_media_file(MtpConnection& connection, const RawInputPeer& peer, const UploadedFile& file,

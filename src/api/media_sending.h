@@ -57,6 +57,6 @@ struct OutgoingLocation {
 ApiStatus api_messages_send_media_geo(MtpConnection& connection, const RawInputPeer& peer,
                                       const OutgoingLocation& location, int32_t reply_to_id);
 
-/// Sends any `InputMedia`, with a text that has no entities.
+/// Sends any `InputMedia`, with a text that has no entities, under `random_id` or, for 0, a fresh one.
 ApiStatus api_messages_send_media(MtpConnection& connection, const RawInputPeer& peer, const TlWriter& media,
-                                  int32_t reply_to_id, std::string_view text = {});
+                                  int32_t reply_to_id, std::string_view text = {}, uint64_t random_id = 0);

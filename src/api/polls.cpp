@@ -83,7 +83,7 @@ ApiStatus api_messages_send_media_poll(MtpConnection& connection, const RawInput
         media.i32_vector(correct_indices(poll));
     if (has_solution)
         media.string(poll.solution).vector(0); // solution_entities
-    return api_messages_send_media(connection, peer, media, reply_to_id, poll.message);
+    return api_messages_send_media(connection, peer, media, reply_to_id, poll.message, poll.random_id);
 }
 
 ApiStatus api_messages_send_vote(MtpConnection& connection, const RawInputPeer& peer, int32_t message_id,

@@ -16,6 +16,9 @@ struct OutgoingPoll {
     std::string solution{};               ///< A quiz's explanation.
     std::vector<std::string> countries{}; ///< ISO codes of the only countries that may vote.
     std::string message{};
+    /// The send's own; 0 for a fresh one. A poll sent again under the same id is one send, which the service takes
+    /// once.
+    uint64_t random_id = 0;
 };
 
 /// Follows the send options; a `reply_to_id` of zero is none.

@@ -56,6 +56,9 @@ struct TlPoll {
     std::vector<PeerEntry> recent_voters; ///< at most 3
     std::string question;                 ///< at most 255 bytes
     std::vector<TlPollAnswer> answers;
+    /// A quiz's explanation, at most 800 bytes, which results carry once the own account has answered or the quiz is
+    /// closed; empty otherwise.
+    std::string solution;
 };
 
 enum class TlButtonKind : uint8_t {

@@ -11,6 +11,7 @@ namespace {
 constexpr size_t max_question_size = 255;
 constexpr size_t max_answer_size = 103;
 constexpr size_t max_option_size = 8;
+constexpr size_t max_solution_size = 800;
 
 namespace bit = tl_flag::poll;
 constexpr uint32_t kept_poll_flags = bit::closed | bit::public_voters | bit::multiple_choice | bit::quiz
@@ -70,4 +71,5 @@ void tl_decode_poll_results(TlReader& reader, TlPoll& poll) {
     results.each(TlField::results, [&](TlObject& result) { read_answer_voters(result, poll); });
     poll.total_voters = results.i32(TlField::total_voters, -1);
     poll.recent_voters = results.read(TlField::recent_voters, tl_decode_peer_vector3);
+    poll.solution = results.text(TlField::solution, max_solution_size);
 }

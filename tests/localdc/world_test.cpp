@@ -162,6 +162,36 @@ TEST_F(WorldTest, DifferencesReplayWhatWasMissed) {
     EXPECT_EQ(name_of(server.call_as(me, ask)), "updates.channelDifferenceTooLong");
 }
 
+/// A poll that shows who voted names each answer's voters, and its results go to whoever has voted; an anonymous poll
+/// names nobody.
+TEST_F(WorldTest, APublicPollNamesItsVoters) {
+    for (const bool is_public : {true, false}) {
+        SCOPED_TRACE(is_public ? "public" : "anonymous");
+        int32_t id = 0;
+        {
+            auto world = server.world();
+            const auto text = [](std::string_view text) { return make("textWithEntities", {{"text", text}}); };
+            Json poll =
+                make("poll", {{"id", ++world->last_id}, {"question", text("Which?")}, {"public_voters", is_public}});
+            poll["answers"] = Json::array({make("pollAnswer", {{"text", text("Tea")}, {"option", "0"}}),
+                                           make("pollAnswer", {{"text", text("Coffee")}, {"option", "1"}})});
+            localdc::Message& message = world->send_media(me, sam, make("messageMediaPoll", {{"poll", poll}}));
+            world->vote(message, sam, {"1"});
+            world->vote(message, me, {"1"});
+            id = world->id_of(message, me);
+        }
+        const Json messages = history(me, sam)["messages"];
+        const auto sent = std::ranges::find_if(messages, [&](const Json& message) { return message["id"] == id; });
+        ASSERT_NE(sent, messages.end());
+        const Json results = (*sent)["media"]["results"];
+        const Json coffee = results["results"][1];
+        EXPECT_EQ(coffee["voters"], 2);
+        EXPECT_EQ(coffee.value("recent_voters", Json::array()).size(), is_public ? 2U : 0U);
+        EXPECT_EQ(results.value("recent_voters", Json::array()).size(), is_public ? 2U : 0U);
+        EXPECT_TRUE(results["results"][0].value("recent_voters", Json::array()).empty());
+    }
+}
+
 TEST_F(WorldTest, AnUploadedFileComesBackFromItsOwnDataCentre) {
     const std::string parts[] = {random_bytes(32768), random_bytes(100)};
     for (const int index : {1, 0})

@@ -262,16 +262,18 @@ TEST(Media, AWebPageIsLargeByTypeUnlessForced) {
 }
 
 TEST(Media, PollResultsGoToTheAnswersThatWereKept) {
-    const TlMessage message =
-        media(format_text("{'_':'messageMediaPoll', 'poll':{'_':'poll', 'quiz':true, 'shuffle_answers':true, "
-                          "'question':%s, 'answers':[%s]}, "
-                          "'results':{'_':'pollResults', 'results':[{'_':'pollAnswerVoters', 'option':'12'}, "
-                          "{'_':'pollAnswerVoters', 'option':'2', 'chosen':true, 'voters':6, 'recent_voters':[]}]}}",
-                          styled(std::string(100, 'q')), repeat(12, "{'_':'pollAnswer', 'option':'%d'}")));
+    const TlMessage message = media(format_text(
+        "{'_':'messageMediaPoll', 'poll':{'_':'poll', 'quiz':true, 'shuffle_answers':true, "
+        "'question':%s, 'answers':[%s]}, "
+        "'results':{'_':'pollResults', 'results':[{'_':'pollAnswerVoters', 'option':'12'}, "
+        "{'_':'pollAnswerVoters', 'option':'2', 'chosen':true, 'voters':6, 'recent_voters':[]}], "
+        "'solution':'%s', 'solution_entities':[]}}",
+        styled(std::string(100, 'q')), repeat(12, "{'_':'pollAnswer', 'option':'%d'}"), std::string(900, 's').c_str()));
     ASSERT_EQ(message.poll.answers.size(), 10u);
     EXPECT_TRUE(message.poll.answers[1].chosen);
     EXPECT_EQ(std::tie(message.poll.answers[1].voters, message.poll.total_voters, message.poll.poll_flags),
               std::tuple(6, -1, 8u));
+    EXPECT_EQ(message.poll.solution, std::string(800, 's')) << "the quiz's explanation, cut";
     EXPECT_EQ(message.media_title, "📊 " + std::string(58, 'q'));
 }
 

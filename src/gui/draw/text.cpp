@@ -107,10 +107,18 @@ size_t draw_text_fit(const RastPort& port, std::string_view text, int width) {
     return text.size();
 }
 
+std::string_view draw_text_cut_prefix(const RastPort& port, std::string_view text, int width) {
+    constexpr std::string_view dropped_before_mark = " .,;:";
+    std::string_view start = draw_text_prefix(port, text, width);
+    while (!start.empty() && dropped_before_mark.find(start.back()) != std::string_view::npos)
+        start.remove_suffix(1);
+    return start;
+}
+
 std::string draw_text_ellipsized(const RastPort& port, std::string_view text, int width, std::string_view ellipsis) {
     if (draw_text_width(port, text) <= width)
         return std::string(text);
-    return std::string(draw_text_prefix(port, text, width - draw_text_width(port, ellipsis))).append(ellipsis);
+    return std::string(draw_text_cut_prefix(port, text, width - draw_text_width(port, ellipsis))).append(ellipsis);
 }
 
 std::vector<std::string_view> draw_text_wrap(const RastPort& port, std::string_view text, int width) {

@@ -60,7 +60,11 @@ inline std::string_view draw_text_prefix(const RastPort& port, std::string_view 
     return text.substr(0, draw_text_fit(port, text, width));
 }
 
-/// The text if it fits into `width`, else as much of it as fits together with the ellipsis.
+/// The start of the text that fits into `width`, without the blanks and stops that a cut there leaves at its end: a
+/// mark put after it stands for what follows the last word, as in "and.." rather than "and .." or "layer...".
+std::string_view draw_text_cut_prefix(const RastPort& port, std::string_view text, int width);
+
+/// The text if it fits into `width`, else its cut prefix together with the ellipsis.
 std::string draw_text_ellipsized(const RastPort& port, std::string_view text, int width,
                                  std::string_view ellipsis = "..");
 

@@ -30,6 +30,8 @@ struct DownloadRecord {
 using DownloadIndex = std::vector<DownloadRecord>;
 
 thread_local std::optional<DownloadIndex> loaded_index;
+/// The index in memory holds notes that its file lacks.
+thread_local bool index_unsaved = false;
 
 /// The lines of a file of records. They name the chats' files, so while a passcode is set the file is one sealed blob
 /// of them; without one it is the plain lines, as earlier versions wrote it. Nothing while it is sealed and the key is
@@ -280,7 +282,7 @@ std::optional<std::string> PartialFile::finish() {
             continue;
         // Recorded before it has its name: a kill in between leaves a record of a file that is not there, which
         // nothing takes for the document, and the part, from which the next download goes on.
-        worker_record_download(m_target.document_id, *stored_size, path);
+        m_record_error = worker_record_download(m_target.document_id, *stored_size, path);
         if (Rename(m_partial_path, path)) {
             forget_partial(m_partial_path);
             m_partial_path.clear();
@@ -341,17 +343,27 @@ bool worker_drop_stray_partials(std::string_view folder, std::string_view runnin
     return true;
 }
 
-void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path) {
+IoError worker_record_download(uint64_t document_id, uint64_t size, std::string_view path) {
     // A path that was free again no longer holds the document that it was recorded for.
     DownloadIndex* index = download_index();
     if (!index)
-        return;
+        return IoError::none;
     std::erase_if(*index,
                   [&](const DownloadRecord& old) { return old.document_id == document_id || old.path == path; });
     if (index->size() >= most_records)
         index->erase(index->begin());
     index->push_back({document_id, size, std::string(path)});
-    write_records(index_path, lines_of(*index));
+    index_unsaved = true;
+    if (worker_save_download_records())
+        return IoError::none;
+    const IoError error = IoErr();
+    return error != IoError::none ? error : IoError::other;
+}
+
+bool worker_save_download_records() {
+    if (index_unsaved && loaded_index && write_records(index_path, lines_of(*loaded_index)))
+        index_unsaved = false;
+    return !index_unsaved;
 }
 
 std::optional<std::string> worker_download_exists(uint64_t document_id) {
@@ -367,6 +379,7 @@ std::optional<std::string> worker_download_exists(uint64_t document_id) {
 
 void worker_forget_downloads() {
     loaded_index.reset();
+    index_unsaved = false;
     DeleteFile(index_path);
 }
 

@@ -45,6 +45,8 @@ public:
     /// Gives it its name, or if that is taken "name (2).ext" and so on, records it as the document's download, and
     /// returns the path.
     std::optional<std::string> finish();
+    /// After `finish`: why the disk did not take the record of the download, which the next start then lacks.
+    IoError record_error() const { return m_record_error; }
 
 private:
     std::string worker_download_path(int number) const;
@@ -57,6 +59,7 @@ private:
     std::optional<File> m_file;
     uint64_t m_resumed_at = 0;
     SecretBytes m_sealed_contents;
+    IoError m_record_error = IoError::none;
 };
 
 /// Deletes the parts that interrupted downloads left.
@@ -71,8 +74,13 @@ void worker_drop_partials();
 /// whole number of them, and at least one, is taken for ours, so that another program's unfinished file stays.
 bool worker_drop_stray_partials(std::string_view folder, std::string_view running = {}, uint64_t unit = 0);
 
-/// Notes, for later runs too, that this file is the document.
-void worker_record_download(uint64_t document_id, uint64_t size, std::string_view path);
+/// Notes, for later runs too, that this file is the document. What the disk said when it did not take the note: the
+/// note is then kept in memory, and written with the next one or by `worker_save_download_records`. While the records
+/// are sealed and the key is still locked nothing is noted, as before.
+IoError worker_record_download(uint64_t document_id, uint64_t size, std::string_view path);
+
+/// Writes the notes that the disk did not take before; true when none is left unwritten.
+bool worker_save_download_records();
 
 /// The file that was recorded for the document, if it is still there with its size.
 std::optional<std::string> worker_download_exists(uint64_t document_id);

@@ -1,6 +1,7 @@
 #include "worker/files/downloads.h"
 
 #include "api/downloads.h"
+#include "api/history.h"
 #include "core/text_encoding.h"
 #include "crypto/master_key.h"
 #include "picture/cache_folders.h"
@@ -23,6 +24,8 @@ constexpr size_t most_documents = 64;
 constexpr size_t most_queued = 8;
 constexpr size_t most_sent_files = 16;
 constexpr int most_retries = 3;
+/// How often one download may fetch its message again for a fresh file reference.
+constexpr int most_renewals = 3;
 constexpr uint32_t document_key_salt = 0x444F4321; // "DOC!"
 constexpr std::string_view voice_folder = "voice";
 /// The GUI hears of a running download's percent at most this often, each wake of it costing the worker one more: it
@@ -38,6 +41,8 @@ struct DocumentRingEntry {
     uint64_t size = 0; ///< 0 when unknown.
     std::string name;
     bool is_voice = false;
+    PeerEntry peer;         ///< The chat of the message that carries it,
+    int32_t message_id = 0; ///< and the message, which gives a fresh file reference when the one held has expired.
 
     Bytes location() const { return document_location(id, access_hash, file_reference); }
 };
@@ -83,7 +88,8 @@ struct RunningDownload {
     DocumentRingEntry document;
     PartialFile file;
     uint64_t offset = 0;
-    int retries = 0; ///< Of the current part.
+    int retries = 0;  ///< Of the current part.
+    int renewals = 0; ///< Of the file reference.
     uint8_t percent = 0;
     uint8_t told_percent = 0;                ///< The last that the GUI was told.
     std::optional<Duration> percent_told_at; ///< Nothing before the first.
@@ -128,6 +134,49 @@ void tell_not_taken(DocumentKey key, DownloadNotTakenWhy why) {
     worker_post_event(WEVT_DOWNLOAD_NOT_TAKEN, {.a = key, .b = static_cast<int32_t>(why)});
 }
 
+DocumentRingEntry document_of(const TlMessage& message) {
+    return {
+        .key = fold_id(static_cast<int64_t>(message.doc_id), document_key_salt),
+        .id = message.doc_id,
+        .dc = message.doc_dc_id,
+        .access_hash = message.doc_access_hash,
+        .file_reference = message.doc_file_ref,
+        .size = static_cast<uint64_t>(std::max<int64_t>(message.file_size, 0)),
+        .name = worker_safe_file_name(message),
+        .is_voice = message.media_kind == TlMediaKind::voice,
+        .peer = message.peer,
+        .message_id = message.id,
+    };
+}
+
+/// The message's file, kept in the ring in place of what was kept of it before.
+const DocumentRingEntry& keep_document(const TlMessage& message) {
+    const DocumentRingEntry document = document_of(message);
+    if (DocumentRingEntry* known = state.ring.find(document.key)) {
+        *known = document;
+        return *known;
+    }
+    return state.ring.append(document);
+}
+
+/// A file that has left the ring since its message came: the message is fetched again, which keeps the file anew.
+/// Null when it cannot be, as when the message is gone.
+const DocumentRingEntry* fetch_document_again(DocumentKey key, DialogIndex chat, int32_t message_id) {
+    if (message_id == 0 || chat == no_dialog || !worker_connected())
+        return nullptr;
+    const auto peer = request_peer(chat);
+    if (!peer)
+        return nullptr;
+    const auto found = api_messages_get_messages(main_connection(), *peer, std::array{message_id});
+    if (!found.ok())
+        return nullptr;
+    for (const TlMessage& message : found.value) {
+        if (message.has_document && document_of(message).key == key)
+            return &keep_document(message);
+    }
+    return nullptr;
+}
+
 bool is_running(DocumentKey key) {
     return state.running && state.running->document.key == key;
 }
@@ -155,10 +204,13 @@ void sweep_once(const std::string& folder) {
         state.swept_folders.push_back(folder);
 }
 
-void worker_download_request(DocumentKey key) {
+/// `chat` and `message_id` name the message of the file, for when the ring no longer holds it.
+void worker_download_request(DocumentKey key, DialogIndex chat, int32_t message_id) {
     if (is_under_way(key))
         return;
     const DocumentRingEntry* document = state.ring.find(key);
+    if (!document)
+        document = fetch_document_again(key, chat, message_id);
     if (!document)
         return tell_not_taken(key, DownloadNotTakenWhy::forgotten);
     if (!worker_connected()) {
@@ -190,14 +242,15 @@ void cancel_all() {
         worker_remove_partials(state.queue.back().key);
 }
 
-/// A percent that is not told yet goes with the first part that comes once the interval is over.
-void announce_progress(RunningDownload& download) {
+/// A percent that is not told yet goes with the first part that comes once the interval is over, or at once when the
+/// next part did not come: the file then stands still, and shows what it has.
+void announce_progress(RunningDownload& download, bool stalled = false) {
     const uint64_t one_percent = download.document.size / 100;
     download.percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
     if (download.percent == download.told_percent)
         return;
     const Duration now = GetUpTime();
-    if (download.percent_told_at && now - *download.percent_told_at < progress_interval)
+    if (!stalled && download.percent_told_at && now - *download.percent_told_at < progress_interval)
         return;
     download.told_percent = download.percent;
     download.percent_told_at = now;
@@ -205,6 +258,7 @@ void announce_progress(RunningDownload& download) {
 }
 
 bool start_next() {
+    worker_save_download_records();
     const std::string folder = folder_for(state.queue.front());
     state.running.emplace(std::move(state.queue.front()), folder);
     state.queue.pop_front();
@@ -219,8 +273,39 @@ bool start_next() {
     return false;
 }
 
+bool is_stale_reference(const ApiStatus& status) {
+    return status.rc == API_ERR_RPC && status.error.find("FILE_REFERENCE_") != std::string::npos;
+}
+
+/// A file reference lasts only so long: the message is fetched again, and with the reference that it carries now the
+/// same part is asked again at the next step. False when the message gives none that is new, as when it is gone.
+bool renew_reference(RunningDownload& download) {
+    DocumentRingEntry& document = download.document;
+    if (download.renewals >= most_renewals || document.message_id == 0)
+        return false;
+    ++download.renewals;
+    const RawInputPeer peer = wk_peer_input_saved(document.peer);
+    if (!peer.valid())
+        return false;
+    const auto found = api_messages_get_messages(main_connection(), peer, std::array{document.message_id});
+    if (!found.ok())
+        return false;
+    for (const TlMessage& message : found.value) {
+        if (!message.has_document || message.doc_id != document.id || message.doc_file_ref == document.file_reference)
+            continue;
+        document.file_reference = message.doc_file_ref;
+        if (DocumentRingEntry* known = state.ring.find(document.key); known && known->id == document.id)
+            known->file_reference = message.doc_file_ref;
+        worker_report("datei: DC%ld Dateireferenz erneuert", document.dc);
+        return true;
+    }
+    return false;
+}
+
 void handle_failure(RunningDownload& download, const ApiStatus& status) {
     const int32_t dc = download.document.dc;
+    if (is_stale_reference(status) && renew_reference(download))
+        return;
     if (status.rc != API_ERR_TRANSPORT || download.retries >= most_retries) {
         worker_report_file_failure("datei", dc, status);
         const DocumentKey key = download.document.key;
@@ -231,6 +316,7 @@ void handle_failure(RunningDownload& download, const ApiStatus& status) {
         return;
     }
     ++download.retries;
+    announce_progress(download, true);
     worker_report("datei: DC%ld Teil bei %lu wiederholen", dc, download.offset);
     if (worker_is_main_dc(dc))
         worker_reconnect_catch_up();
@@ -245,7 +331,8 @@ void complete(RunningDownload& download) {
         return handle_failure(download, file_write_failed);
     }
 
-    post_progress(download.document.key, transfer_done, *path);
+    // A record that the disk did not take is told with the file, which is whole: the next start would not know it.
+    post_progress(download.document.key, transfer_done, *path, download.file.record_error());
     state.running.reset();
 }
 
@@ -300,6 +387,7 @@ void worker_download_slice() {
 void drop_silently() {
     state.running.reset();
     state.queue.clear();
+    worker_save_download_records();
 }
 
 void forget_account() {
@@ -336,21 +424,7 @@ void record_sent_file(const TlMessage& message, uint64_t size) {
 } // namespace
 
 void wk_file_note_document(CVChatMsg& record, const TlMessage& message) {
-    const DocumentRingEntry document{
-        .key = fold_id(static_cast<int64_t>(message.doc_id), document_key_salt),
-        .id = message.doc_id,
-        .dc = message.doc_dc_id,
-        .access_hash = message.doc_access_hash,
-        .file_reference = message.doc_file_ref,
-        .size = static_cast<uint64_t>(std::max<int64_t>(message.file_size, 0)),
-        .name = worker_safe_file_name(message),
-        .is_voice = message.media_kind == TlMediaKind::voice,
-    };
-    if (DocumentRingEntry* known = state.ring.find(document.key))
-        *known = document;
-    else
-        state.ring.append(document);
-
+    const DocumentRingEntry& document = keep_document(message);
     if (message.out && !state.sent_files.empty())
         record_sent_file(message, document.size);
     record.doc_key = document.key;
@@ -385,7 +459,8 @@ void worker_purge_plain_chat_files() {
 }
 
 void register_downloads(WorkerRegistry& registry) {
-    registry.on_command(WCMD_DOWNLOAD_FILE, [](WorkerMsg& command) { worker_download_request(command.a); });
+    registry.on_command(WCMD_DOWNLOAD_FILE,
+                        [](WorkerMsg& command) { worker_download_request(command.a, command.rc, command.b); });
     registry.on_command(WCMD_CANCEL_DOWNLOAD, [](WorkerMsg& command) { worker_remove_partials(command.a); });
     registry.on_command(WCMD_SET_DOWNLOAD_DIR, [](WorkerMsg& command) {
         // "Downloads" is what the settings store when no folder was chosen: the desktop's download folder, as before

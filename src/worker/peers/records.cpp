@@ -75,6 +75,7 @@ PollBlock wk_text_poll_block(const TlPoll& poll) {
         if (block.answers.size() < PollBlock::most_answers)
             block.answers.push_back(answer_entry(answer));
     }
+    block.explanation = wk_text_one_line(poll.solution);
     return block;
 }
 

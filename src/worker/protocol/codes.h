@@ -457,6 +457,9 @@ enum WorkerCode : int32_t {
     /// answer.
     WEVT_CHAT_TTL_SET = 440,
 
+    /// The service took a poll that WCMD_SEND_POLL sent; its failure is a WEVT_POLL_FAILED. a: dialog.
+    WEVT_POLL_SENT = 450,
+
     /// The account's own number was not shared with a chat as a contact, which a bot's button asked for. a: the chat,
     /// rc, text: the error; rc API_ERR_TRANSPORT without an answer, API_ERR_BAD_ARG when the account has no number.
     WEVT_PHONE_SHARE_FAILED = 470,

@@ -48,6 +48,8 @@ struct PollBlock {
     std::vector<PeerNameItem> recent_voters;
     FixedText<256> question;
     std::vector<PollAnswerEntry> answers;
+    /// A quiz's explanation, as the results carry it once the own vote is counted or the quiz is closed.
+    FixedText<208> explanation;
 };
 
 /// The values are the service's own poll flags.

@@ -5,6 +5,7 @@
 #include "base/latin1.h"
 #include "base/scope_exit.h"
 #include "core/text_encoding.h"
+#include "crypto/library.h"
 #include "worker/history/emitter.h"
 #include "worker/outbox/outbox.h"
 #include "worker/peers/records.h"
@@ -50,15 +51,41 @@ OutgoingPoll outgoing_poll(const PollRequest& poll) {
             .message = txt_to_utf8(poll.text)};
 }
 
+/// The poll whose last try got no answer: the service may have it. Its next try goes under the same random id.
+struct UnansweredPoll {
+    DialogIndex dialog = no_dialog;
+    int32_t attempt = 0;
+    uint64_t random_id = 0;
+};
+
+thread_local std::optional<UnansweredPoll> unanswered_poll;
+
+/// The random id of this try: that of the try before, when it got no answer, else a fresh one (none when there is no
+/// randomness to be had).
+std::optional<uint64_t> random_id_for(const WorkerMsg& command) {
+    if (unanswered_poll && unanswered_poll->dialog == command.a && unanswered_poll->attempt == command.rc)
+        return unanswered_poll->random_id;
+    return cv_random_id();
+}
+
 void wk_send_poll(WorkerMsg& command) {
     const auto* poll = command.data.get<PollRequest>();
-    if (!poll || !wk_send_prepare(command.a))
+    if (!poll)
         return;
-    ApiStatus status = send_not_attempted;
-    if (const auto peer = request_peer(command.a)) {
-        status = api_messages_send_media_poll(main_connection(), *peer, outgoing_poll(*poll), command.b);
-        if (!worker_report_failure("sendMedia (Umfrage)", status))
-            return;
+    if (!wk_send_prepare(command.a)) // the topic that it was to open said why not
+        return worker_post_event(WEVT_POLL_FAILED, {.a = command.a, .rc = send_not_attempted});
+    const std::optional<uint64_t> random_id = random_id_for(command);
+    ApiStatus status = random_id ? send_not_attempted : ApiStatus{API_ERR_RANDOM};
+    if (const auto peer = random_id ? request_peer(command.a) : std::nullopt) {
+        OutgoingPoll outgoing = outgoing_poll(*poll);
+        outgoing.random_id = *random_id;
+        status = api_messages_send_media_poll(main_connection(), *peer, outgoing, command.b);
+        unanswered_poll.reset();
+        if (status.rc == API_ERR_TRANSPORT)
+            unanswered_poll = UnansweredPoll{command.a, command.rc, *random_id};
+        // A try that the service has already: the one before reached it after all.
+        if (!worker_report_failure("sendMedia (Umfrage)", status) || contains(status.error, "RANDOM_ID_DUPLICATE"))
+            return worker_post_event(WEVT_POLL_SENT, {.a = command.a});
     }
     worker_post_event(WEVT_POLL_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }
@@ -211,5 +238,8 @@ void register_polls(WorkerRegistry& registry) {
     registry.on_command(WCMD_ADD_POLL_OPTION, wk_send_add_poll_option);
     registry.on_command(WCMD_REMOVE_POLL_OPTION, remove_poll_option);
     registry.on_after_command.add(learn_uncertain_polls);
-    registry.on_teardown.add([] { state = {}; });
+    registry.on_teardown.add([] {
+        state = {};
+        unanswered_poll.reset();
+    });
 }

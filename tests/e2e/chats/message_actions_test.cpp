@@ -61,6 +61,46 @@ TEST_F(MessageActionsTest, AClickOnAnOptionVotes) {
     await([&] { return view_shows("6 votes"); });
 }
 
+/// Another member's vote, and the poll's close by its author, show while the chat is open; a closed poll takes no vote.
+TEST_F(MessageActionsTest, OthersVotesAndTheCloseShowWhileThePollIsOpen) {
+    open_chat("Weekend Hikers", "cake at the top");
+    for (int turn = 0; turn < 30 && !view_shows("Somewhere with cake"); ++turn)
+        wheel(main_window().chat_view, -2);
+    wheel(main_window().chat_view, -2);
+    const localdc::Id hikers = peer("Weekend Hikers");
+    std::vector<localdc::Id> members;
+    for (const char* name : {"Kenji Mori", "Noor Haddad", "Priya Raman", "Jonas Weber", "Sam Okafor"})
+        members.push_back(peer(name));
+    const auto change_poll = [&](const std::function<void(localdc::World&, localdc::Message&)>& change) {
+        auto world = server.world();
+        for (const int32_t id : world->history(robin, hikers)) {
+            localdc::Message* message = world->find_message(robin, hikers, id);
+            if (message && message->content.value("media", Json::object()).value("_", "") == "messageMediaPoll")
+                return change(*world, *message);
+        }
+        FAIL() << "no poll";
+    };
+    size_t voters = 0;
+    change_poll([&](localdc::World& world, localdc::Message& poll) {
+        const auto newcomer = std::ranges::find_if(members, [&](localdc::Id id) { return !poll.votes.contains(id); });
+        ASSERT_NE(newcomer, members.end());
+        world.vote(poll, *newcomer, {poll.content["media"]["poll"]["answers"][1]["option"]});
+        voters = poll.votes.size();
+    });
+    await([&] { return view_shows(std::to_string(voters) + " votes"); });
+    EXPECT_FALSE(view_shows("Final results"));
+
+    change_poll([](localdc::World& world, localdc::Message& poll) {
+        poll.content["media"]["poll"]["closed"] = true;
+        world.announce_poll(poll);
+    });
+    await([&] { return view_shows("Final results"); });
+    EXPECT_TRUE(view_shows("Around the lake"));
+    click(message_with("Somewhere with cake"));
+    settle();
+    EXPECT_TRUE(server.requests("messages.sendVote").empty()) << "a closed poll takes no vote";
+}
+
 /// How the service fails the next such request: it refuses it with `error`, or without one takes it and never
 /// answers; and what the box then says.
 struct Failure {
@@ -128,6 +168,55 @@ TEST_F(MessageActionsTest, AVoteCountedWithoutAnAnswerComesToShowAsCounted) {
     EXPECT_THAT(told, testing::HasSubstr("it is not known whether your vote was counted"));
     clock().advance(30s); // the next keep-alive, which the service answers
     await([&] { return view_shows("6 votes"); });
+}
+
+/// Sam's quiz, the newest message of his chat, whose second answer is the right one.
+class QuizTest : public MessageActionsTest {
+protected:
+    void SetUp() override {
+        {
+            auto world = server.world();
+            const auto text = [](std::string_view text) { return make("textWithEntities", {{"text", text}}); };
+            Json poll = make("poll", {{"id", ++world->last_id},
+                                      {"question", text("Which summit is highest?")},
+                                      {"quiz", true},
+                                      {"revoting_disabled", true}});
+            poll["answers"] = Json::array({make("pollAnswer", {{"text", text("Ben Macdui")}, {"option", "0"}}),
+                                           make("pollAnswer", {{"text", text("Ben Nevis")}, {"option", "1"}})});
+            world->send_media(sam, robin, make("messageMediaPoll", {{"poll", std::move(poll)}})).quiz = {
+                {"solution", "It stands at 1345 m."}, {"solution_entities", Json::array()}, {"correct", {"1"}}};
+        }
+        MessageActionsTest::SetUp();
+        open_chat("Sam Okafor", "Which summit is highest?");
+    }
+};
+
+/// The answer to a quiz shows as right or wrong, with the explanation, only once the service has counted it; a double
+/// click answers once.
+TEST_F(QuizTest, TheExplanationComesOnceTheServiceHasTheAnswer) {
+    server.mishandle_next("messages.sendVote", localdc::Mishap::ignore);
+    std::string told;
+    meanwhile([&] {
+        told = box_text();
+        press_key(RAWKEY_RETURN);
+    });
+    click(message_with("Ben Macdui"));
+    click(message_with("Ben Macdui"));
+    await_request("messages.sendVote");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether your vote was counted"));
+    EXPECT_EQ(server.requests("messages.sendVote").size(), 1U) << "a double click answers once";
+    EXPECT_FALSE(view_shows("It stands at 1345 m."));
+    EXPECT_TRUE(view_shows("No answers")) << "no results while the service has no answer";
+    screenshot("quiz_unanswered");
+
+    click(message_with("Ben Macdui"));
+    await_request("messages.sendVote", 2);
+    await([&] { return view_shows("It stands at 1345 m."); });
+    EXPECT_TRUE(view_shows("1 answer"));
+    screenshot("quiz_answered");
+    const int32_t quiz = server.last_request("messages.sendVote")["msg_id"];
+    EXPECT_EQ(server.world()->message_at(robin, sam, quiz).votes.at(robin), std::vector<std::string>{"0"});
 }
 
 /// The poll of "Weekend Hikers" takes options from its voters.

@@ -120,7 +120,7 @@ TEST_F(PollTest, AChannelQuizWithADeadlineAndCountriesReachesTheServiceIntact) {
     EXPECT_FALSE(sent.value("open_answers", false));
     EXPECT_EQ(sent["countries_iso2"], Json::array({"SE", "AT"}));
     EXPECT_EQ(sent["close_date"], deadline);
-    EXPECT_FALSE(has_window("New poll"));
+    await([&] { return !has_window("New poll"); });
 }
 
 /// Create refuses what the poll lacks and says why; the dark theme shows each window on the way.
@@ -215,6 +215,93 @@ TEST_F(PollTest, APollLeavesAReplyInAnotherChatAlone) {
     EXPECT_EQ(server.last_request("messages.sendMessage")["reply_to"]["reply_to_msg_id"], answered.id);
 }
 
+/// A poll is the user's work until the service has it: the window waits for the answer with the poll in it, a refusal
+/// or a silence is told over it and leaves everything typed there, and only a poll that went closes it.
+TEST_F(PollTest, APollStaysInItsWindowUntilTheServiceHasIt) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    type("Tea or coffee?\n\nTea\nCoffee");
+    struct Failure {
+        const char* error; ///< None: the service takes the request and never answers.
+        const char* told;
+    };
+    const Failure failures[] = {
+        {"POLL_ANSWERS_INVALID", "The poll could not be sent: POLL_ANSWERS_INVALID"},
+        {"FLOOD_WAIT_120", "The poll could not be sent: Too many tries. Please try again in 2 minutes."},
+        {nullptr, "Telegram did not answer: it is not known whether the poll was sent."},
+    };
+    size_t sends = 0;
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.told);
+        if (failure.error)
+            server.fail_next("messages.sendMedia", {400, failure.error});
+        else
+            server.mishandle_next("messages.sendMedia", localdc::Mishap::ignore);
+        std::string told;
+        std::string over;
+        meanwhile([&] {
+            told = box_text();
+            over = box_owner();
+            press_key(RAWKEY_RETURN);
+        });
+        click("Create");
+        await_request("messages.sendMedia", ++sends);
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(failure.told));
+        EXPECT_EQ(over, "New poll");
+        EXPECT_TRUE(has_window("New poll")) << "no longer waiting, and still open";
+        EXPECT_EQ(poll_state().field[question_field]->text(), "Tea or coffee?");
+        EXPECT_EQ(answer(0), "Tea");
+        EXPECT_EQ(answer(1), "Coffee");
+    }
+
+    server.mishandle_next("messages.sendMedia", localdc::Mishap::hold_answer);
+    click("Create");
+    await_request("messages.sendMedia", ++sends);
+    await([&] { return has_window("New poll - waiting for Telegram..."); });
+    click("Create"); // asleep: a second click sends nothing
+    settle();
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), sends);
+    screenshot("poll_sending");
+    server.release_answers();
+    await([&] { return !has_window("New poll") && !has_window("New poll - waiting for Telegram..."); });
+    await([&] { return view_shows("Tea or coffee?"); });
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), sends);
+}
+
+/// A poll whose send got no answer, though the service took it, goes again as the same send when Create is pressed
+/// once more: the service has it once, and the window closes as for a poll that went.
+TEST_F(PollTest, APollTriedAgainAfterASilenceIsInTheChatOnce) {
+    open_chat("Ridge Quiz", "Channel created");
+    open_poll_window();
+    type("Tea or coffee?\n\nTea\nCoffee");
+    server.mishandle_next("messages.sendMedia", localdc::Mishap::drop_after);
+    std::string told;
+    meanwhile([&] {
+        told = box_text();
+        press_key(RAWKEY_RETURN);
+    });
+    click("Create");
+    await_request("messages.sendMedia");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the poll was sent"));
+    ASSERT_TRUE(has_window("New poll"));
+
+    click("Create");
+    await_request("messages.sendMedia", 2);
+    await([&] { return !has_window("New poll") && !has_window("New poll - waiting for Telegram..."); });
+    const auto sends = server.requests("messages.sendMedia");
+    EXPECT_EQ(sends[0].body["random_id"], sends[1].body["random_id"]) << "the same send";
+    const auto world = server.world();
+    const localdc::Id channel = world->named("Ridge Quiz");
+    size_t polls = 0;
+    for (const int32_t id : world->history(robin, channel)) {
+        const Json& media = world->message_at(robin, channel, id).content.value("media", Json::object());
+        polls += media.value("_", "") == "messageMediaPoll" ? 1 : 0;
+    }
+    EXPECT_EQ(polls, 1U);
+}
+
 TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     choose_menu("Dark Theme");
     open_chat("Ridge Quiz", "Channel created");
@@ -266,7 +353,7 @@ TEST_F(PollTest, CreateSaysWhatIsMissingAndTheSendMenuSchedules) {
     EXPECT_EQ(request["schedule_date"],
               time_from_local(int64_t{time_days_from_civil(day)} * seconds_per_day + 7 * seconds_per_hour + 1800));
     EXPECT_EQ(request["media"]["poll"]["countries_iso2"], Json::array({"DE"}));
-    EXPECT_FALSE(has_window("New poll"));
+    await([&] { return !has_window("New poll"); });
 }
 
 TEST_F(PollTest, PastedLinesBecomeAnswersAndAClosedGapTakesItsCorrectAnswersAlong) {

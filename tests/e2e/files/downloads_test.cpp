@@ -97,6 +97,25 @@ TEST_F(DownloadsTest, AFileThatTheDiskCannotTakeIsTold) {
         EXPECT_EQ(message_of("notes.txt").doc_state, DownloadState::none);
     }
     download("notes.txt");
+
+    // The profile's disk alone is full: the file is whole, and the user hears that the program could not note it.
+    receive("memo.txt", "Another few words.");
+    {
+        const FullDisk profile("");
+        std::string told;
+        meanwhile_when([&] { return shows("could not be noted"); },
+                       [&] {
+                           desktop().button(SELECTUP);
+                           told = box_text();
+                           screenshot("download_not_noted");
+                           press_key(RAWKEY_RETURN);
+                       });
+        click(message_with("memo.txt"));
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr("There is no space left on the disk."));
+        EXPECT_EQ(message_of("memo.txt").doc_state, DownloadState::complete);
+    }
+    EXPECT_TRUE(file_exists(AddPart(downloads_folder(), "memo.txt")));
 }
 
 /// A download that the service refuses, or that cannot be asked for, is told in words: before, the arrow only came
@@ -200,17 +219,33 @@ TEST_F(DownloadsTest, ADownloadThatIsNotTakenInIsTold) {
         await([&] { return message_of(names[index]).doc_state == DownloadState::complete; });
     download(names.back());
 
-    // Sixty-four files that came after it push the first out of what the worker holds.
+    // Sixty-four files that came after them push the first ones out of what the worker holds. A click on one that was
+    // not fetched yet fetches its message again, and the download goes on: before, it was refused.
     const DocumentKey first = message_of(names[0]).doc_key;
     {
         const auto world = server.world();
+        const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", "early.txt"}})});
+        world->send_media(sam, robin, world->media_of(world->add_document("Early.", "text/plain", attributes)));
         for (int index = 0; index < 64; ++index) {
             const std::string name = format_text("later%d.txt", index);
-            const Json attributes = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
-            world->send_media(sam, robin, world->media_of(world->add_document("Later.", "text/plain", attributes)));
+            const Json later = Json::array({make("documentAttributeFilename", {{"file_name", name}})});
+            world->send_media(sam, robin, world->media_of(world->add_document("Later.", "text/plain", later)));
         }
     }
     await([&] { return view_shows("later63.txt"); });
+    const size_t fetched_again = server.requests("messages.getMessages").size();
+    main_window().chat_view->set(MUIA_ChatView_PlayVoice, message_of("early.txt").doc_key); // what a click says
+    await([&] { return message_of("early.txt").doc_state == DownloadState::complete; });
+    EXPECT_GT(server.requests("messages.getMessages").size(), fetched_again);
+    EXPECT_EQ(text_of(read_file(AddPart(downloads_folder(), "early.txt"), 100).value_or(Bytes{})), "Early.");
+
+    // One whose message is gone at the service is told in words.
+    {
+        const auto world = server.world();
+        world->quiet = true; // the service deleted it, and the program has not heard yet
+        world->delete_messages(robin, sam, {message_of(names[0]).id}, true);
+        world->quiet = false;
+    }
     told.clear();
     meanwhile_when([&] { return shows("could not be downloaded: too many"); },
                    [&] {
@@ -218,7 +253,7 @@ TEST_F(DownloadsTest, ADownloadThatIsNotTakenInIsTold) {
                        screenshot("download_forgotten");
                        press_key(RAWKEY_RETURN);
                    });
-    main_window().chat_view->set(MUIA_ChatView_PlayVoice, first); // what a click on it says
+    main_window().chat_view->set(MUIA_ChatView_PlayVoice, first);
     await([&] { return !told.empty(); });
     EXPECT_THAT(told, testing::HasSubstr("too many other files have been shown since it came"));
     EXPECT_EQ(message_of(names[0]).doc_state, DownloadState::complete) << "what was fetched before stays fetched";

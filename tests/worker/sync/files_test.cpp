@@ -22,8 +22,10 @@ class Files : public MessagesTest {
 protected:
     void SetUp() override { meet_sam(); }
 
-    /// Holds the answer of the next file part once this many parts have been answered.
+    /// Holds the answer of the next file part once this many parts have been answered, or does to it what `mishap`
+    /// says.
     std::atomic<size_t> hold_after_parts = 0;
+    std::atomic<localdc::Mishap> mishap = localdc::Mishap::hold_answer;
     /// How far the clock moves at the end of each of the worker's rounds.
     std::atomic<Duration> step_per_round{Duration(0)};
 
@@ -32,7 +34,7 @@ protected:
             clock.advance(step_per_round);
             if (hold_after_parts != 0 && server.requests("upload.getFile").size() == hold_after_parts) {
                 hold_after_parts = 0;
-                server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+                server.mishandle_next("upload.getFile", mishap.exchange(localdc::Mishap::hold_answer));
             }
         });
     }
@@ -158,20 +160,25 @@ TEST_F(Files, ACancelledDownloadLeavesNothing) {
 }
 
 // The GUI hears of a download's percent no more than four times a second, and of the first percent and of the end at
-// once.
+// once; and of what has come as soon as a part does not: before, a stalled download showed what it had a moment before.
 TEST_F(Files, ProgressIsToldAtMostFourTimesASecondAndTheEndAtOnce) {
     clock.set_pace(ManualClock::Pace::frozen);
     const struct {
         Duration step_per_round;
+        size_t lost_after_parts; ///< The connection is lost with the answer of the next part; 0 for none.
         std::vector<int32_t> told;
     } cases[] = {
-        {0s, {0, 12, transfer_done}},
-        {250ms, {0, 12, 25, 37, 50, 62, 75, 87, transfer_done}},
+        {0s, 0, {0, 12, transfer_done}},
+        {250ms, 0, {0, 12, 25, 37, 50, 62, 75, 87, transfer_done}},
+        {0s, 4, {0, 12, 50, transfer_done}},
     };
     int number = 0;
-    for (const auto& [step, told] : cases) {
+    for (const auto& [step, lost_after_parts, told] : cases) {
         const DocumentKey file = sam_sends(format_text("film%d.bin", ++number), noise(8 * 262'144));
         step_per_round = step;
+        server.forget_requests();
+        mishap = localdc::Mishap::drop_after;
+        hold_after_parts = lost_after_parts;
         send(WCMD_DOWNLOAD_FILE, file);
         const Event end = await_end();
         step_per_round = Duration(0);
@@ -383,6 +390,34 @@ TEST_F(Files, ASessionThatTheDiskCannotTakeIsToldOnceAndWrittenWhenThereIsRoom) 
     EXPECT_FALSE(download(far).empty());
 }
 
+// A download whose record the profile's full disk does not take is whole, and says so with its end: before, nothing was
+// told, and the next start knew nothing of the file and fetched it again under a second name. The record is written
+// with the next download once there is room.
+TEST_F(Files, ADownloadWhoseRecordTheDiskCannotTakeIsToldAndNotedOnceThereIsRoom) {
+    const DocumentKey first = sam_sends("kept.bin", "the kept one");
+    const localdc::Id kept = server.world()->files.rbegin()->first;
+    std::string path;
+    {
+        const FullDisk full("");
+        send(WCMD_DOWNLOAD_FILE, first);
+        const Event end = await_end();
+        EXPECT_EQ(end.b, transfer_done);
+        EXPECT_EQ(end.rc, static_cast<int32_t>(IoError::disk_full));
+        path = end.text;
+        EXPECT_EQ(contents(path), "the kept one");
+    }
+    send(WCMD_DOWNLOAD_FILE, sam_sends("next.bin", "the next one"));
+    EXPECT_EQ(await_end().rc, 0);
+
+    stop_worker();
+    log_in();
+    const size_t asked = server.requests("upload.getFile").size();
+    const Event again = (send(WCMD_DOWNLOAD_FILE, sam_sends_again(kept)), await_end());
+    EXPECT_EQ(again.b, transfer_done);
+    EXPECT_EQ(again.text, path) << "known, and not fetched a second time";
+    EXPECT_EQ(server.requests("upload.getFile").size(), asked);
+}
+
 TEST_F(Files, HostileNamesStayInsideTheFolder) {
     for (const char* name : {"../../escape", "/etc/escape", "ENVARC:service.conf", ".bashrc", "..", "a\\b\n\1772f"}) {
         const std::string path = download(sam_sends(name, name));
@@ -431,6 +466,60 @@ TEST_F(Files, TheKeyOfAnotherDataCentreServesTheNextStart) {
 TEST_F(Files, OneThatEndsEarlyHasFailed) {
     EXPECT_EQ(download(sam_sends("short.bin", "half", localdc::default_dc, 4)), "");
     EXPECT_TRUE(list_folder(downloads_folder()).empty());
+}
+
+// A file reference lasts only so long. One that has expired, before the first part or midway, is renewed from the
+// message, and the download goes on where it was; before, it failed with FILE_REFERENCE_EXPIRED. A message that is gone
+// gives no new one, and the refusal is told with nothing left behind.
+TEST_F(Files, AnExpiredFileReferenceIsRenewedFromTheMessageAndTheDownloadGoesOn) {
+    enum class When { before, midway, message_gone };
+    struct Case {
+        std::string_view name;
+        When when;
+    };
+    const Case cases[] = {{"before.bin", When::before}, {"midway.bin", When::midway}, {"gone.bin", When::message_gone}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string original = noise((1 << 20) + 7);
+        const DocumentKey file = sam_sends(each.name, original);
+        const localdc::Id document = server.world()->files.rbegin()->first;
+        server.forget_requests();
+        forget_events();
+        if (each.when == When::midway) {
+            hold_after_parts = 2;
+            send(WCMD_DOWNLOAD_FILE, file);
+            ASSERT_TRUE(server.wait_for("upload.getFile", 3));
+            server.world()->renew_file_reference(document);
+            server.release_answers();
+        } else {
+            {
+                const auto world = server.world();
+                world->renew_file_reference(document);
+                if (each.when == When::message_gone)
+                    world->delete_messages(robin, sam, {*world->history(robin, sam).rbegin()}, true);
+            }
+            send(WCMD_DOWNLOAD_FILE, file);
+        }
+        const Event end = await_end();
+        const std::vector<Event> refused = take_all(WEVT_DOWNLOAD_REFUSED);
+        EXPECT_FALSE(server.requests("messages.getMessages").empty()) << "the message was fetched again";
+        if (each.when == When::message_gone) {
+            EXPECT_EQ(end.b, transfer_failed);
+            ASSERT_EQ(refused.size(), 1U);
+            EXPECT_THAT(refused.front().text, testing::HasSubstr("FILE_REFERENCE_EXPIRED"));
+            EXPECT_FALSE(file_exists(AddPart(downloads_folder(), std::string(each.name))));
+            EXPECT_FALSE(file_exists(AddPart(downloads_folder(), std::string(each.name) + ".part")));
+            continue;
+        }
+        EXPECT_EQ(end.b, transfer_done);
+        EXPECT_TRUE(refused.empty());
+        EXPECT_TRUE(contents(end.text) == original) << "the whole file, byte for byte";
+        std::vector<int64_t> offsets;
+        for (const localdc::Request& request : server.requests("upload.getFile"))
+            offsets.push_back(request.body["offset"]);
+        EXPECT_EQ(offsets.front(), 0);
+        EXPECT_LE(std::ranges::count(offsets, 0), 2) << "not begun again from the start";
+    }
 }
 
 TEST_F(Files, AMigrationAnswerOfTheMainConnectionIsFollowed) {

@@ -60,6 +60,7 @@ private:
     void draw_poll();
     void draw_poll_result(const PollLayout::Option& option, Rect line);
     void draw_poll_voters(const PollAnswerEntry& answer, Rect line);
+    void draw_wrong_answer_mark(Rect box);
     void draw_poll_box(Rect box, bool ticked);
     void draw_poll_footer(Rect line);
     void draw_voter_avatars(std::span<const PeerNameItem> voters, Point at);

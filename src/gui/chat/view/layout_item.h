@@ -76,7 +76,9 @@ struct PollLayout {
     int count_col_w = 0;
     int32_t max_votes = 0;
     int kind_y = 0;
-    int add_row_y = 0; ///< 0 when no option can be added.
+    int add_row_y = 0;       ///< 0 when no option can be added.
+    MessageText explanation; ///< A quiz's, once its results are shown.
+    int explanation_y = 0;   ///< 0 when there is none.
     int bottom_y = 0;
 
     bool has_vote_line() const { return can_choose && flags.has(PollFlag::multiple_choice); }

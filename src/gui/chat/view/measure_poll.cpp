@@ -125,6 +125,13 @@ void measure_poll(BubbleStack& stack, LayoutItem& item) {
         poll.add_row_y = poll.bottom_y;
         poll.bottom_y += 7 * line / 4;
     }
+    // The explanation comes with the results: only once the service has counted the own answer, or closed the quiz.
+    const std::string_view explanation = item.msg->poll->explanation.view();
+    if (poll.show_results && poll.flags.has(PollFlag::quiz) && !explanation.empty()) {
+        poll.explanation = wrapped_text(metrics, explanation, RunStyle::italic, {width});
+        poll.explanation_y = poll.bottom_y;
+        poll.bottom_y += poll.explanation.height() + metrics.part_gap;
+    }
 
     const Size size{width, poll.bottom_y + line};
     poll.box = Rect::at({metrics.pad_x, stack.add_apart(size)}, size);

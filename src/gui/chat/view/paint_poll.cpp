@@ -49,6 +49,9 @@ void ItemPainter::draw_poll() {
         draw_icon(Icon::plus, choice_box_at(poll.add_row_y), m_colors.secondary);
         draw_label(label, cat_text(Text::add_an_option), m_colors.secondary);
     }
+    if (poll.explanation_y != 0)
+        draw_text_lines(m_port, m_metrics, poll.explanation, box.origin() + Point{0, poll.explanation_y},
+                        {m_colors.secondary});
     draw_poll_footer(line_at(poll.bottom_y));
 }
 
@@ -77,10 +80,20 @@ void ItemPainter::draw_poll_result(const PollLayout::Option& option, Rect line) 
     bar.width = static_cast<int>(std::max<int64_t>(length, thickness));
     draw_disc(bar, m_colors.accent);
 
-    if (answer.chosen || (answer.correct && poll.flags.has(PollFlag::quiz)))
-        draw_poll_box({column_end - mark_side, bar.center().y - mark_side / 2, mark_side, mark_side}, true);
+    const Rect mark{column_end - mark_side, bar.center().y - mark_side / 2, mark_side, mark_side};
+    const bool quiz = poll.flags.has(PollFlag::quiz);
+    if (quiz && answer.chosen && !answer.correct)
+        draw_wrong_answer_mark(mark);
+    else if (answer.chosen || (answer.correct && quiz))
+        draw_poll_box(mark, true);
     if (poll.count_col_w != 0 && answer.vote_count > 0)
         draw_poll_voters(answer, line);
+}
+
+/// The own answer to a quiz, where it was not a right one: a cross on a red disc.
+void ItemPainter::draw_wrong_answer_mark(Rect box) {
+    draw_smooth_round_rect(m_port, box, box.width / 2, Slot::danger);
+    icon_draw_centered(m_port, Icon::close, box.center(), box.width * 11 / 20, m_colors.bubble);
 }
 
 void ItemPainter::draw_poll_voters(const PollAnswerEntry& answer, Rect line) {

@@ -176,7 +176,8 @@ void use_clicked_file() {
         take_wish(file);
         show_download(file, DownloadState::none);
         session.send(CancelDownload{.file = file});
-    } else if (session.send(DownloadFile{.file = file})) {
+    } else if (session.send(
+                   DownloadFile{.file = file, .chat = gui_current_chat(), .message_id = message ? message->id : 0})) {
         state.wanted_file = file;
         state.wish = FileWish::open_again;
         state.keys_at_click = mui::keys_pressed();
@@ -189,6 +190,9 @@ void follow_download(DownloadProgress& progress) {
     const DocumentKey file = progress.file;
     if (progress.percent == transfer_done) {
         show_download(file, DownloadState::complete, whole_file);
+        if (progress.io_error != 0)
+            gui_tell_not_saved(gui_main_window(), cat_text(Text::download_not_noted),
+                               static_cast<IoError>(progress.io_error));
         const FileWish wish = take_wish(file);
         if (wish != FileWish::none && playback_starter(file, progress.path))
             return;

@@ -79,7 +79,7 @@ void show_in_folder(const ActionTarget& target) {
         return;
     state.folder_wanted = file;
     forget_file_wish(file);
-    session.send(DownloadFile{.file = file});
+    session.send(DownloadFile{.file = file, .chat = target.chat, .message_id = target.message.id});
 }
 
 void show_folder_of(DocumentKey file, std::string_view path, FileWish) {

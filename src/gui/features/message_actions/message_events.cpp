@@ -148,7 +148,6 @@ void register_message_events(Registry& app) {
     app.on<ReactionFailed>(reaction_failed);
     app.on<PinFailed>(pin_failed);
     app.on<PollChangeFailed>(poll_change_failed);
-    on_failure<PollFailed>(app, Text::poll_failed_title, Text::poll_failed, Text::button_ok);
     on_failure<LocationFailed>(app, Text::location_failed_title, Text::location_failed, Text::button_ok);
     app.on<StickerFailed>(sticker_failed);
     app.on<EditFailed>(edit_failed);

@@ -57,6 +57,10 @@ struct PollState {
     ListPanel* explanation_note = nullptr;
 
     DialogIndex chat = no_dialog;
+    /// From Create until the worker says how the send went; the window sleeps and keeps the poll meanwhile.
+    bool sending = false;
+    int32_t reply_to = 0; ///< What the poll being sent answers; the reply ends only once the service has the poll.
+    int32_t attempt = 0;  ///< Counts the polls begun: each try of one poll goes as the same send.
     bool is_channel = false;
     bool public_voters = false;
     bool multiple_answers = false;
@@ -150,5 +154,6 @@ void click_setting();
 
 // Sending
 bool pollwin_send();
+void register_poll_sending(Registry& app);
 
 } // namespace pollwin_parts

@@ -24,7 +24,7 @@ void press_buttons() {
         return;
     if (poll.buttons->get(MUIA_PanelButton_Value) == 0)
         app_return_id(RID_POLL_SEND);
-    else
+    else if (!poll.sending)
         pollwin_close();
 }
 
@@ -57,9 +57,15 @@ void pollwin_open(DialogIndex chat, bool is_channel) {
     if (!poll.window) {
         pollwin_build();
         gui_poll_build_limits();
-        poll.window->on(MUIA_Window_CloseRequest, [](auto&&...) { pollwin_close(); });
+        poll.window->on(MUIA_Window_CloseRequest, [](auto&&...) {
+            if (!poll.sending)
+                pollwin_close();
+        });
     }
+    if (poll.sending)
+        return open_dialog(poll.window); // the poll on its way stays until the service has it or refuses it
     pollwin_close();
+    ++poll.attempt;
     poll.is_channel = is_channel;
     poll.public_voters = poll.allow_adding = !is_channel;
     poll.multiple_answers = poll.allow_revoting = poll.shuffle = true;
@@ -104,4 +110,5 @@ void register_poll_window(Registry& app) {
     app.on(attach_poll_requested, open_from_attach_menu);
     app.on(poll_window_for, [](DialogIndex chat) { return pollwin_current_chat() == chat; });
     register_poll_limits(app);
+    register_poll_sending(app);
 }

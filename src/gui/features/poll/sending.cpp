@@ -1,9 +1,12 @@
 // Sending the poll: what the fields and settings hold becomes a request for the worker.
 
 #include "base/ascii.h"
+#include "gui/app/registry.h"
 #include "gui/features/poll/parts.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/composing.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/poll.h"
 #include "worker/protocol/records/polls.h"
@@ -24,7 +27,7 @@ void refuse(TextId message) {
 } // namespace
 
 bool pollwin_send() {
-    if (!poll.window || poll.chat == no_dialog)
+    if (!poll.window || poll.chat == no_dialog || poll.sending)
         return false;
     auto request = std::make_unique<PollRequest>();
     request->question = trim(trimmed(text_of(question_field), 260));
@@ -102,12 +105,46 @@ bool pollwin_send() {
     const DialogIndex chat = poll.chat;
     const int32_t reply_to = gui_reply_target(chat);
     gui_send_options_flush();
-    if (!session.send(SendPoll{.chat = chat, .reply_to = reply_to, .poll = std::move(*request)}))
+    if (!session.send(
+            SendPoll{.chat = chat, .reply_to = reply_to, .attempt = poll.attempt, .poll = std::move(*request)}))
         return false;
-    if (reply_to != 0)
+    poll.sending = true;
+    poll.reply_to = reply_to;
+    gui_show_pending(poll.window, cat_text(Text::poll_title), true);
+    return true;
+}
+
+namespace {
+
+/// Ends the wait for the send; false when no poll of this window was on its way to `chat`.
+bool sending_answered(DialogIndex chat) {
+    if (!poll.sending || chat != poll.chat)
+        return false;
+    poll.sending = false;
+    gui_show_pending(poll.window, cat_text(Text::poll_title), false);
+    return true;
+}
+
+void poll_sent(PollSent& sent) {
+    if (!sending_answered(sent.chat))
+        return;
+    if (poll.reply_to != 0 && gui_reply_target(sent.chat) == poll.reply_to)
         gui_reply_clear();
     pollwin_close();
-    return true;
+}
+
+/// The window keeps the poll, so that nothing typed is lost; without an answer the poll may be in the chat already.
+void poll_failed(PollFailed& failure) {
+    mui::Window* over = sending_answered(failure.chat) && is_open(poll.window) ? poll.window : gui_main_window();
+    gui_tell_refusal(over, cat_text(Text::poll_failed_title), failure.rc, failure.error, cat_text(Text::poll_failed),
+                     cat_text(Text::poll_send_unanswered));
+}
+
+} // namespace
+
+void register_poll_sending(Registry& app) {
+    app.on<PollSent>(poll_sent);
+    app.on<PollFailed>(poll_failed);
 }
 
 } // namespace pollwin_parts

@@ -38,6 +38,8 @@ void merge_results(PollBlock& poll, const PollBlock& update) {
         }
     }
     poll.recent_voters = update.recent_voters;
+    if (!update.flags.has(PollFlag::partial_results) || !update.explanation.view().empty())
+        poll.explanation = update.explanation;
     poll.flags.set(PollFlag::has_results);
 }
 

@@ -10,13 +10,17 @@
 #include <memory>
 #include <string>
 
-/// Fetches a message's file into the cache. -> DownloadProgress, repeatedly.
+/// Fetches a message's file into the cache. -> DownloadProgress, repeatedly. The message, when it is named, is fetched
+/// again for a file that the worker no longer holds.
 struct DownloadFile {
     static constexpr SeamBinding binding{WCMD_DOWNLOAD_FILE};
 
     DocumentKey file = 0;
+    DialogIndex chat = no_dialog;
+    int32_t message_id = 0;
 
-    static constexpr SeamFields fields{in_a(&DownloadFile::file)};
+    static constexpr SeamFields fields{in_a(&DownloadFile::file), in_rc(&DownloadFile::chat),
+                                       in_b(&DownloadFile::message_id)};
 };
 
 /// Stops fetching a file. -> DownloadProgress.
@@ -35,7 +39,7 @@ struct DownloadProgress {
     DocumentKey file = 0;
     int32_t percent = 0;  ///< Or `transfer_done` or `transfer_failed`.
     std::string path;     ///< The cached file, once it is done.
-    int32_t io_error = 0; ///< An IoError when it failed on the disk, else 0.
+    int32_t io_error = 0; ///< An IoError when it failed on the disk, or when the disk did not take its record; else 0.
 
     static constexpr SeamFields fields{in_a(&DownloadProgress::file), in_b(&DownloadProgress::percent),
                                        in_text(&DownloadProgress::path), in_rc(&DownloadProgress::io_error)};

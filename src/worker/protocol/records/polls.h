@@ -10,15 +10,29 @@
 #include <string>
 #include <vector>
 
-/// Sends a poll, as a reply where `reply_to` names a message. -> PollFailed when it fails.
+/// Sends a poll, as a reply where `reply_to` names a message. -> PollSent once the service has it, PollFailed when it
+/// fails.
 struct SendPoll {
     static constexpr SeamBinding binding{WCMD_SEND_POLL};
 
     DialogIndex chat = no_dialog;
     int32_t reply_to = 0;
+    /// Names the poll that the user means to send, the same again for each try of it: a try after one that got no
+    /// answer goes as the same send, which the service takes once.
+    int32_t attempt = 0;
     PollRequest poll;
 
-    static constexpr SeamFields fields{in_a(&SendPoll::chat), in_b(&SendPoll::reply_to), attached(&SendPoll::poll)};
+    static constexpr SeamFields fields{in_a(&SendPoll::chat), in_b(&SendPoll::reply_to), in_rc(&SendPoll::attempt),
+                                       attached(&SendPoll::poll)};
+};
+
+/// The service took a poll that was sent.
+struct PollSent {
+    static constexpr SeamBinding binding{WEVT_POLL_SENT};
+
+    DialogIndex chat = no_dialog;
+
+    static constexpr SeamFields fields{in_a(&PollSent::chat)};
 };
 
 /// Sending a poll failed.

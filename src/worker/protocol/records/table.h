@@ -222,7 +222,7 @@ using SeamEvents = JoinedRecords<
     // pinned
     std::tuple<PinnedPage, PinFailed>,
     // polls
-    std::tuple<PollFailed, PollOptionFailed, PollChangeFailed>,
+    std::tuple<PollSent, PollFailed, PollOptionFailed, PollChangeFailed>,
     // privacy
     std::tuple<Privacy>,
     // profile_actions

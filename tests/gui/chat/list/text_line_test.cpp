@@ -31,4 +31,23 @@ TEST_F(ClippedText, IsWholeWhileItFitsAndCutToTheRoomAfter) {
     EXPECT_EQ(ChatList_DrawTextClipped(m_port, {0, 20}, text, ellipsis - 1, m_white), 0);
 }
 
+// The ellipsis follows the last whole word or letter: a cut after a blank, a full stop or a comma does not leave them
+// before it, as in "Kuchen...." or "and ...".
+TEST_F(ClippedText, LeavesNoBlankOrStopBeforeTheEllipsis) {
+    const std::string text = "Wir gehen wandern, mit Kuchen. Danke!";
+    const int ellipsis = draw_text_width(m_port, "...");
+    for (const auto& [cut_after, shown] :
+         {std::pair{"Wir gehen wandern, mit Kuchen. ", "Wir gehen wandern, mit Kuchen"},
+          std::pair{"Wir gehen wandern, mit Kuchen.", "Wir gehen wandern, mit Kuchen"},
+          std::pair{"Wir gehen wandern,", "Wir gehen wandern"}, std::pair{"Wir gehen ", "Wir gehen"},
+          std::pair{"Wir gehen wan", "Wir gehen wan"}}) {
+        const int room = draw_text_width(m_port, cut_after) + ellipsis;
+        EXPECT_EQ(ChatList_DrawTextClipped(m_port, {0, 20}, text, room, m_white),
+                  draw_text_width(m_port, shown) + ellipsis)
+            << cut_after;
+    }
+    EXPECT_EQ(ChatList_DrawTextClipped(m_port, {0, 20}, ". . . and on", ellipsis + 2, m_white), ellipsis)
+        << "nothing but the ellipsis is left";
+}
+
 } // namespace

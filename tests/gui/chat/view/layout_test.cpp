@@ -36,6 +36,21 @@ TEST_F(Layout, ThePlaceholderPillEndsInTheMarkWhenTheAreaIsNarrow) {
     EXPECT_THAT(screen_text(), testing::ContainsRegex("Select a[a-z ]*\\.\\."));
 }
 
+/// A line of the pinned bar, a label or a placeholder that is cut ends in the mark right after a word: a cut after a
+/// blank, a full stop or a comma does not leave them before it, as in "and .." or "layer...".
+TEST_F(Layout, ACutTextEndsInTheMarkRightAfterAWord) {
+    const RastPort& port = measuring_port(*metrics.font, FS_NORMAL);
+    const std::string text = "Bring lunch and a warm layer. Or two, if it rains.";
+    const int mark = draw_text_width(port, "..");
+    for (const auto& [cut_after, shown] :
+         {std::pair{"Bring lunch and ", "Bring lunch and.."},
+          std::pair{"Bring lunch and a warm layer.", "Bring lunch and a warm layer.."},
+          std::pair{"Bring lunch and a warm layer. Or two,", "Bring lunch and a warm layer. Or two.."},
+          std::pair{"Bring lun", "Bring lun.."}})
+        EXPECT_EQ(draw_text_ellipsized(port, text, draw_text_width(port, cut_after) + mark), shown);
+    EXPECT_EQ(draw_text_ellipsized(port, text, draw_text_width(port, text)), text);
+}
+
 TEST_F(Layout, RunsEndAfterAQuarterOfAnHourOrAnInterruption) {
     add("a").date = noon - 1799;
     add("b").date = noon - 900;

@@ -249,6 +249,32 @@ TEST_P(Looks, FilesCardsAndPolls) {
                            "Vote", "75%", "40 votes"});
 }
 
+/// A quiz answered wrongly marks the own answer as wrong beside the right one's tick, and shows the explanation.
+TEST_P(Looks, AQuizMarksAWrongAnswerAndShowsTheExplanation) {
+    PollBlock& quiz = *add_poll({"Ben Nevis", "Ben Macdui"}, {PollFlag::quiz, PollFlag::has_results}).poll;
+    quiz.answers[0].correct = true;
+    quiz.answers[0].vote_count = 3;
+    quiz.answers[1].chosen = true;
+    quiz.answers[1].vote_count = 1;
+    quiz.explanation = "It stands at 1345 m.";
+    expect_shown("quiz", {"It stands at 1345 m.", "75%", "25%"});
+    // The marks stand in the percentages' column, left of each answer and down to its bar.
+    const auto red_beside = [&](std::string_view answer) {
+        const Rect text = locate_in(view, answer).box;
+        int red = 0;
+        for (int y = text.y; y < text.y + 3 * text.height; ++y) {
+            for (int x = std::max(0, text.x - 5 * text.height); x < text.x; ++x) {
+                const Rgb color = pixel(Point{x, y});
+                const int r = color >> 16 & 0xFF, g = color >> 8 & 0xFF, b = color & 0xFF;
+                red += r > g + 0x40 && r > b + 0x40;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(red_beside("Ben Macdui"), 0) << "the own answer is marked wrong";
+    EXPECT_EQ(red_beside("Ben Nevis"), 0) << "the right answer has its tick";
+}
+
 TEST_P(Looks, BarsAndOverlays) {
     deliver(77);
     open_view({GetParam().width, 480},

@@ -23,9 +23,7 @@ int ChatList_DrawTextClipped(RastPort& port, Point at, std::string_view text, in
     const int room = width - draw_text_width(port, ellipsis);
     if (room < 0)
         return 0;
-    std::string_view start = draw_text_prefix(port, text, room);
-    while (start.ends_with(' '))
-        start.remove_suffix(1);
+    const std::string_view start = draw_text_cut_prefix(port, text, room);
     return draw_text(port, {draw_text(port, at, start, ink), at.y}, ellipsis, ink) - at.x;
 }
 
