@@ -210,7 +210,8 @@ struct PhoneShareCase {
 };
 
 /// The number goes as a contact once Robin agrees; when it does not go, a box says why, so that he knows the bot did
-/// not get it.
+/// not get it. The bot answers a number that it got with its greeting, whose keyboard then rightly takes over: the
+/// request is asked again once that answer is there, so that each case starts from the same keyboard.
 TEST_F(BotKeyboardTest, ASharedPhoneNumberThatDidNotGoIsTold) {
     const PhoneShareCase cases[] = {
         {"sent", [](localdc::TestServer&) {}, ""},
@@ -228,12 +229,14 @@ TEST_F(BotKeyboardTest, ASharedPhoneNumberThatDidNotGoIsTold) {
     content["reply_markup"] =
         make("replyKeyboardMarkup",
              {{"persistent", true}, {"rows", Json::array({make("keyboardButtonRow", {{"buttons", {button}}})})}});
-    post(robin, std::move(content));
+    const auto bot_messages = [&] { return server.world()->history(robin, bot).size(); };
+    post(robin, content);
     open_chat("Weather Bot", "Your number, please");
-    await([&] { return panel_shown() && shows_in(main_window().bot_keyboard, "Send my number"); });
 
     for (const PhoneShareCase& share : cases) {
         SCOPED_TRACE(share.name);
+        await([&] { return panel_shown() && shows_in(main_window().bot_keyboard, "Send my number"); });
+        const size_t bot_messages_before = bot_messages();
         share.arrange(server);
         const size_t asked_before = server.requests("messages.sendMedia").size();
         std::string told;
@@ -255,6 +258,11 @@ TEST_F(BotKeyboardTest, ASharedPhoneNumberThatDidNotGoIsTold) {
         await_worker();
         EXPECT_EQ(steps_left(), 0u);
         EXPECT_THAT(told, testing::HasSubstr(share.told));
+        if (!*share.told) {
+            await([&] { return bot_messages() == bot_messages_before + 2; }); // the number and the greeting
+            await([&] { return shows_in(main_window().bot_keyboard, "Tomorrow"); });
+            post(robin, content);
+        }
     }
 }
 
