@@ -24,6 +24,7 @@ void wk_send_sticker(WorkerMsg& command) {
         status = api_messages_send_media_sticker(main_connection(), *peer, sticker->document, command.b);
         if (!worker_report_failure("sendMedia (Sticker)", status))
             return;
+        wk_send_unanswered(command.a, status);
     }
     worker_post_event(WEVT_STICKER_FAILED,
                       {.a = command.a, .b = handle->width != 0, .rc = status.rc, .text = status.error});
@@ -41,6 +42,7 @@ void wk_send_location(WorkerMsg& command) {
                                              {place->latitude, place->longitude, title, address}, command.b);
         if (!worker_report_failure("sendMedia (Standort)", status))
             return;
+        wk_send_unanswered(command.a, status);
     }
     worker_post_event(WEVT_LOCATION_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }
@@ -58,6 +60,7 @@ void share_phone(WorkerMsg& command) {
         if (status.ok())
             return;
         worker_report("Nummer senden fehlgeschlagen: %s", error_or_no_answer(status));
+        wk_send_unanswered(command.a, status);
     }
     worker_post_event(WEVT_PHONE_SHARE_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }
@@ -100,4 +103,5 @@ void register_media_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_LOCATION, wk_send_location);
     registry.on_command(WCMD_SHARE_PHONE, share_phone);
     registry.on_command(WCMD_VIA_LINK, wk_chat_via_link);
+    register_unanswered_sends(registry);
 }
