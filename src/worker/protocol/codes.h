@@ -104,7 +104,8 @@ enum WorkerCode : int32_t {
     // History
     WCMD_GET_HISTORY = 8,       ///< The newest page. -> WEVT_HISTORY_MSG each, WEVT_HISTORY_DONE.
     WEVT_HISTORY_MSG = 9,       ///< A loaded message, or a NEW one. a: dialog or -1, data: CVChatMsg.
-    WEVT_HISTORY_DONE = 10,     ///< a: dialog, b: 1 when the start was reached, rc.
+    WEVT_HISTORY_DONE = 10,     ///< a: dialog, b: 1 when the start was reached, or on a failure 2 when the page is
+                                ///< asked for again once the service answers; rc.
     WEVT_NEW_MSG = 22,          ///< The new version of an EDITED message. a: dialog or -1, data: CVChatMsg.
     WEVT_MSG_DELETED = 23,      ///< a: dialog, or -1 for any chat that is no channel; rc: the message id.
     WCMD_READ_HISTORY = 24,     ///< Marks the dialog read.
