@@ -42,13 +42,15 @@ void wk_chat_contacts(WorkerMsg& command) {
             worker_post_event(WEVT_CONTACT_ROW, {.a = row->id, .b = tag, .text = title, .data = std::move(row)});
         }
     }
-    worker_post_event(WEVT_CONTACTS_DONE, {.a = contacts.value.size(), .b = tag, .rc = contacts.rc});
+    // Offline the window says that no answer came, as it does when the service was silent.
+    const ApiResult rc = worker_connected() ? contacts.rc : API_ERR_TRANSPORT;
+    worker_post_event(WEVT_CONTACTS_DONE, {.a = contacts.value.size(), .b = tag, .rc = rc});
 }
 
 void search_people(WorkerMsg& command) {
     const auto found = worker_connected()
                            ? api_contacts_search(main_connection(), txt_to_utf8(command.text), search_limit, most_found)
-                           : API_ERR_BAD_ARG;
+                           : ApiValue<FoundPeers>(worker_unusable_result());
     PeerSearchList list;
     for (const PeerRef& peer : found.value.peers) {
         if (const auto row = peer.kind == PeerKind::user ? row_of_other_user(peer.id) : nullptr)

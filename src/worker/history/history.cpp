@@ -5,6 +5,7 @@
 #include "worker/history/history_page.h"
 #include "worker/history/live_messages.h"
 #include "worker/history/threads.h"
+#include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/text/previews.h"
 
@@ -17,6 +18,8 @@ constexpr int32_t scroll_page_size = 30;
 constexpr int32_t around_page_size = 32;
 
 constexpr int32_t history_failed = -1;
+/// The `b` of a WEVT_HISTORY_DONE that failed: the page is asked for again once the service answers.
+constexpr int32_t history_asked_again = 2;
 
 std::string_view newest_end_mark(bool reached) {
     return reached ? "1" : "";
@@ -33,7 +36,8 @@ HistoryPage load_page(DialogIndex dialog, const RawInputPeer& peer, PageWindow w
     return page;
 }
 
-std::optional<HistoryPage> load_newest(DialogIndex dialog) {
+/// Sets `unanswered`, where given, when the service did not answer.
+std::optional<HistoryPage> load_newest(DialogIndex dialog, bool* unanswered = nullptr) {
     if (!worker_connected()) {
         worker_report("history: keine Session offen");
         return std::nullopt;
@@ -49,14 +53,38 @@ std::optional<HistoryPage> load_newest(DialogIndex dialog) {
     if (page.ok())
         return page;
     worker_report("tg_get_history rc=%ld %s", page.rc, history_error_text());
+    if (unanswered)
+        *unanswered = page.rc == HistoryResult::transport_error || page.rc == HistoryResult::failed; // no answer came
     return std::nullopt;
 }
 
-void tg_get_history(WorkerMsg& command) {
-    const DialogIndex dialog = command.a;
-    const std::optional<HistoryPage> page = load_newest(dialog);
-    if (!page)
-        return worker_post_event(WEVT_HISTORY_DONE, {.a = dialog, .rc = history_failed});
+/// A newest page that got no answer, asked again once the service has spoken since.
+struct UnansweredHistory {
+    DialogIndex dialog = no_dialog;
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    bool waits_for_the_service() const {
+        const MtpConnection& connection = main_connection();
+        return socket_serial == connection.socket_serial && frames == connection.session.recv_count;
+    }
+};
+
+thread_local std::vector<UnansweredHistory> unanswered_histories;
+
+void get_newest(DialogIndex dialog) {
+    bool unanswered = false;
+    const std::optional<HistoryPage> page = load_newest(dialog, &unanswered);
+    if (!page) {
+        if (unanswered) {
+            std::erase_if(unanswered_histories,
+                          [dialog](const UnansweredHistory& noted) { return noted.dialog == dialog; });
+            unanswered_histories.push_back(
+                {dialog, main_connection().socket_serial, main_connection().session.recv_count});
+        }
+        return worker_post_event(WEVT_HISTORY_DONE,
+                                 {.a = dialog, .b = unanswered ? history_asked_again : 0, .rc = history_failed});
+    }
 
     if (page->reaches_start)
         wk_hist_emit_batch(dialog, WEVT_HISTORY_MSG, page->size() > 0);
@@ -66,6 +94,27 @@ void tg_get_history(WorkerMsg& command) {
         row.top_message = std::max(row.top_message, message.id);
     }
     worker_post_event(WEVT_HISTORY_DONE, {.a = dialog, .b = page->reaches_start});
+}
+
+void tg_get_history(WorkerMsg& command) {
+    get_newest(command.a);
+}
+
+void ask_unanswered_histories_again() {
+    if (unanswered_histories.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE
+        || !worker_logged_in())
+        return;
+    std::vector<DialogIndex> due;
+    std::erase_if(unanswered_histories, [&](const UnansweredHistory& history) {
+        if (history.waits_for_the_service())
+            return false;
+        due.push_back(history.dialog);
+        return true;
+    });
+    for (const DialogIndex dialog : due) {
+        if (worker_dialog(dialog))
+            get_newest(dialog);
+    }
 }
 
 /// For a command that names a dialog and one of its messages. `direction` is the word for the log.
@@ -169,4 +218,6 @@ void register_history(WorkerRegistry& registry) {
     registry.on_command(WCMD_HISTORY_AROUND, wk_hist_around);
     registry.on_command(WCMD_HISTORY_AFTER, wk_hist_after);
     registry.on_tick.add(poll_open_thread);
+    registry.on_after_command.add(ask_unanswered_histories_again);
+    registry.on_dialogs_cleared.add([] { unanswered_histories.clear(); });
 }

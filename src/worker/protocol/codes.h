@@ -104,7 +104,8 @@ enum WorkerCode : int32_t {
     // History
     WCMD_GET_HISTORY = 8,       ///< The newest page. -> WEVT_HISTORY_MSG each, WEVT_HISTORY_DONE.
     WEVT_HISTORY_MSG = 9,       ///< A loaded message, or a NEW one. a: dialog or -1, data: CVChatMsg.
-    WEVT_HISTORY_DONE = 10,     ///< a: dialog, b: 1 when the start was reached, rc.
+    WEVT_HISTORY_DONE = 10,     ///< a: dialog, b: 1 when the start was reached, or on a failure 2 when the page is
+                                ///< asked for again once the service answers; rc.
     WEVT_NEW_MSG = 22,          ///< The new version of an EDITED message. a: dialog or -1, data: CVChatMsg.
     WEVT_MSG_DELETED = 23,      ///< a: dialog, or -1 for any chat that is no channel; rc: the message id.
     WCMD_READ_HISTORY = 24,     ///< Marks the dialog read.
@@ -459,7 +460,11 @@ enum WorkerCode : int32_t {
 
     /// The service took a poll that WCMD_SEND_POLL sent; its failure is a WEVT_POLL_FAILED. a: dialog.
     WEVT_POLL_SENT = 450,
+
+    /// The account's own number was not shared with a chat as a contact, which a bot's button asked for. a: the chat,
+    /// rc, text: the error; rc API_ERR_TRANSPORT without an answer, API_ERR_BAD_ARG when the account has no number.
+    WEVT_PHONE_SHARE_FAILED = 470,
 };
 
 /// Codes run from 0 to one below this.
-inline constexpr int32_t worker_code_count = 451;
+inline constexpr int32_t worker_code_count = 471;

@@ -24,6 +24,7 @@ void wk_send_sticker(WorkerMsg& command) {
         status = api_messages_send_media_sticker(main_connection(), *peer, sticker->document, command.b);
         if (!worker_report_failure("sendMedia (Sticker)", status))
             return;
+        wk_send_unanswered(command.a, status);
     }
     worker_post_event(WEVT_STICKER_FAILED,
                       {.a = command.a, .b = handle->width != 0, .rc = status.rc, .text = status.error});
@@ -41,21 +42,27 @@ void wk_send_location(WorkerMsg& command) {
                                              {place->latitude, place->longitude, title, address}, command.b);
         if (!worker_report_failure("sendMedia (Standort)", status))
             return;
+        wk_send_unanswered(command.a, status);
     }
     worker_post_event(WEVT_LOCATION_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }
 
+/// The user hears of a number that did not go, as the bot that asked for it waits for it.
 void share_phone(WorkerMsg& command) {
-    const auto peer = request_peer(command.a);
-    if (!peer)
-        return;
     const TlUser* self = wk_peer_self_user();
-    if (!self || self->phone.empty())
-        return worker_report("keine Nummer");
-    const PhoneContact contact{.phone = self->phone, .first_name = self->first_name, .last_name = self->last_name};
-    if (const ApiStatus status = api_messages_send_media_contact(main_connection(), *peer, contact, command.b);
-        !status.ok())
+    ApiStatus status = send_not_attempted;
+    if (!self || self->phone.empty()) {
+        worker_report("keine Nummer");
+        status = API_ERR_BAD_ARG;
+    } else if (const auto peer = request_peer(command.a)) {
+        const PhoneContact contact{.phone = self->phone, .first_name = self->first_name, .last_name = self->last_name};
+        status = api_messages_send_media_contact(main_connection(), *peer, contact, command.b);
+        if (status.ok())
+            return;
         worker_report("Nummer senden fehlgeschlagen: %s", error_or_no_answer(status));
+        wk_send_unanswered(command.a, status);
+    }
+    worker_post_event(WEVT_PHONE_SHARE_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
 }
 
 ApiValue<std::string> invite_link_of(DialogIndex dialog) {
@@ -96,4 +103,5 @@ void register_media_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_LOCATION, wk_send_location);
     registry.on_command(WCMD_SHARE_PHONE, share_phone);
     registry.on_command(WCMD_VIA_LINK, wk_chat_via_link);
+    register_unanswered_sends(registry);
 }

@@ -57,8 +57,13 @@ void wk_outbox_files_done(const OutboxEntry& entry);
 /// Tells the GUI, or the script that sent it, that a file's or an album's transfer is over.
 void wk_post_transfer_outcome(DialogIndex dialog, bool sent, Flags<SendFileFlag> flags);
 
+/// Notes a send to the dialog that got no answer (`API_ERR_TRANSPORT`; other results are passed over): the service may
+/// have carried it out, and its message is fetched with the chat's missed updates once the service speaks again.
+void wk_send_unanswered(DialogIndex dialog, const ApiStatus& status);
+
 void register_text_sending(WorkerRegistry& registry);
 void register_file_sending(WorkerRegistry& registry);
 void register_media_sending(WorkerRegistry& registry);
 void register_forwarding(WorkerRegistry& registry);
 void register_polls(WorkerRegistry& registry);
+void register_unanswered_sends(WorkerRegistry& registry); ///< By `register_media_sending`.

@@ -202,4 +202,68 @@ TEST_F(BotKeyboardTest, APendingForwardOrEditStartsNoReply) {
     EXPECT_EQ(reply_target(), another);
 }
 
+/// How the service meets Robin's own number that a bot's button asked for, and what the user is told.
+struct PhoneShareCase {
+    const char* name;
+    std::function<void(localdc::TestServer&)> arrange;
+    const char* told; ///< Empty when nothing is to be told.
+};
+
+/// The number goes as a contact once Robin agrees; when it does not go, a box says why, so that he knows the bot did
+/// not get it. The bot answers a number that it got with its greeting, whose keyboard then rightly takes over: the
+/// request is asked again once that answer is there, so that each case starts from the same keyboard.
+TEST_F(BotKeyboardTest, ASharedPhoneNumberThatDidNotGoIsTold) {
+    const PhoneShareCase cases[] = {
+        {"sent", [](localdc::TestServer&) {}, ""},
+        {"refused",
+         [](localdc::TestServer& dc) {
+             dc.fail_next("messages.sendMedia", {400, "PEER_ID_INVALID"});
+         },
+         "Your phone number could not be sent: PEER_ID_INVALID"},
+        {"unanswered",
+         [](localdc::TestServer& dc) { dc.mishandle_next("messages.sendMedia", localdc::Mishap::ignore); },
+         "Telegram did not answer: it is not known whether your phone number was sent."},
+    };
+    Json content = make("message", {{"message", "Your number, please"}});
+    const Json button = make("keyboardButton", {{"text", "Send my number"}, {"type", make("buttonTypeRequestPhone")}});
+    content["reply_markup"] =
+        make("replyKeyboardMarkup",
+             {{"persistent", true}, {"rows", Json::array({make("keyboardButtonRow", {{"buttons", {button}}})})}});
+    const auto bot_messages = [&] { return server.world()->history(robin, bot).size(); };
+    post(robin, content);
+    open_chat("Weather Bot", "Your number, please");
+
+    for (const PhoneShareCase& share : cases) {
+        SCOPED_TRACE(share.name);
+        await([&] { return panel_shown() && shows_in(main_window().bot_keyboard, "Send my number"); });
+        const size_t bot_messages_before = bot_messages();
+        share.arrange(server);
+        const size_t asked_before = server.requests("messages.sendMedia").size();
+        std::string told;
+        meanwhile([&] { press_key(RAWKEY_RETURN); }); // "Share"
+        if (*share.told) {
+            meanwhile_when([&] { return shows("could not be sent") || shows("did not answer"); },
+                           [&] {
+                               told = box_text();
+                               press_key(RAWKEY_RETURN);
+                           });
+        }
+        click(locate_in(main_window().bot_keyboard, "Send my number").box.center());
+        await_request("messages.sendMedia", asked_before + 1);
+        const Json media = server.last_request("messages.sendMedia")["media"];
+        EXPECT_EQ(media["_"], "inputMediaContact");
+        EXPECT_EQ(media["phone_number"], "15550100");
+        if (*share.told)
+            await([&] { return !told.empty(); });
+        await_worker();
+        EXPECT_EQ(steps_left(), 0u);
+        EXPECT_THAT(told, testing::HasSubstr(share.told));
+        if (!*share.told) {
+            await([&] { return bot_messages() == bot_messages_before + 2; }); // the number and the greeting
+            await([&] { return shows_in(main_window().bot_keyboard, "Tomorrow"); });
+            post(robin, content);
+        }
+    }
+}
+
 } // namespace

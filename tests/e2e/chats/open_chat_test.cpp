@@ -6,6 +6,8 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "platform/desktop/clipboard.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 using localdc::make;
@@ -438,6 +440,22 @@ TEST_F(OpenChatTest, AHitOfTheListSearchOpensItsChatAtTheMessage) {
     click(row_of("Jonas Weber"));
     await([&] { return view_shows("An otter in the canal"); });
     screenshot("list_search");
+}
+
+/// A chat opened while the service holds back its answer shows its history once the answer is given up on and the
+/// service speaks again, without being opened anew.
+TEST_F(OpenChatTest, AHistoryThatGotNoAnswerComesOnceTheServiceAnswers) {
+    server.mishandle_next("messages.getHistory", localdc::Mishap::hold_answer);
+    const size_t asked_before = server.requests("messages.getHistory").size();
+    click(row_of("Sam Okafor"));
+    await_request("messages.getHistory", asked_before + 1);
+    for (int step = 0; step < 30 && log_text().find("History fertig (rc=-1)") == std::string::npos; ++step)
+        advance(std::chrono::seconds(5));
+    ASSERT_THAT(log_text(), testing::HasSubstr("History fertig (rc=-1)")) << "the program still waits for the service";
+    EXPECT_FALSE(view_shows("Do you still have my head torch?"));
+
+    server.release_answers(); // the service speaks again
+    await([&] { return view_shows("Do you still have my head torch?"); });
 }
 
 } // namespace

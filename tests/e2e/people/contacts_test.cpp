@@ -132,6 +132,37 @@ TEST_F(ContactChangeTest, ARefusedOrUnansweredChangeIsTold) {
     EXPECT_TRUE(server.world()->users.at(robin).contacts.contains(peer("Maya Lindqvist")));
 }
 
+/// While the service has not answered a deletion or a new contact, the window says that it waits, and nothing looks
+/// done; the answer ends the wait.
+TEST_F(ContactChangeTest, AChangeThatWaitsLooksWaiting) {
+    open_contacts();
+    server.mishandle_next("contacts.deleteContacts", localdc::Mishap::hold_answer);
+    mouse_down(over_chat_view("Maya Lindqvist"), IEQUALIFIER_CONTROL);
+    mouse_up(over_chat_view("Maya Lindqvist"), IEQUALIFIER_CONTROL);
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    click(over_chat_view("Delete"));
+    await_request("contacts.deleteContacts");
+    await([&] { return has_window("Contacts - waiting for Telegram..."); });
+    EXPECT_TRUE(shows_in(main_window().chat_view, "Maya Lindqvist"));
+    screenshot("contacts_deletion_waiting");
+    server.release_answers();
+    await([&] { return !shows_in(main_window().chat_view, "Maya Lindqvist"); });
+    EXPECT_TRUE(has_window("Contacts"));
+
+    server.mishandle_next("contacts.importContacts", localdc::Mishap::hold_answer);
+    click("Add Contact");
+    await([&] { return has_window("New Contact"); });
+    type("Ada\n");
+    type("Lovelace\n");
+    for (int i = 0; i < 16; ++i)
+        press_key(RAWKEY_BACKSPACE);
+    type("+493012345\n");
+    await_request("contacts.importContacts");
+    await([&] { return has_window("New Contact - waiting for Telegram..."); });
+    server.release_answers();
+    await([&] { return has_window("New Contact"); });
+}
+
 TEST_F(ContactsTest, ReturnInTheSearchOpensTheOnlyMatch) {
     open_contacts();
     type("a\n");
@@ -194,6 +225,65 @@ TEST_F(ContactsTest, TheKeysMoveACursorAndReturnOpensItsChat) {
     click(over_chat_view("Kenji Mori"));
     await([&] { return !has_window("Contacts"); });
     await([&] { return shows_in(main_window().chat_header, "Kenji Mori"); });
+}
+
+/// How the service meets a call of the window, and what the window then says where the list would be.
+struct FailedListCase {
+    const char* name;
+    std::function<void(localdc::TestServer&)> arrange;
+    const char* told;
+};
+
+/// Contacts, or a search, that the service refuses or never answers are not "nobody": the window says why where the
+/// list would be, and the next opening or text asks again.
+TEST_F(ContactsTest, ContactsOrASearchThatDidNotComeSayWhy) {
+    const FailedListCase loads[] = {
+        {"refused",
+         [](localdc::TestServer& dc) {
+             dc.fail_next("contacts.getContacts", {500, "INTERNAL_SERVER_ERROR"});
+         },
+         "The contacts could not be loaded."},
+        {"unanswered",
+         [](localdc::TestServer& dc) { dc.mishandle_next("contacts.getContacts", localdc::Mishap::ignore); },
+         "Telegram did not answer"},
+    };
+    for (const FailedListCase& load : loads) {
+        SCOPED_TRACE(load.name);
+        load.arrange(server);
+        from_side_menu("Contacts");
+        await([&] { return shows(load.told); });
+        EXPECT_FALSE(shows("No contacts found"));
+        EXPECT_FALSE(shows_in(main_window().chat_view, "Maya Lindqvist"));
+        click("Close");
+        await([&] { return !has_window("Contacts"); });
+    }
+    open_contacts();
+    EXPECT_FALSE(shows("could not be loaded"));
+
+    const FailedListCase searches[] = {
+        {"refused",
+         [](localdc::TestServer& dc) {
+             dc.fail_next("contacts.search", {400, "SEARCH_QUERY_EMPTY"});
+         },
+         "The search failed."},
+        {"unanswered", [](localdc::TestServer& dc) { dc.mishandle_next("contacts.search", localdc::Mishap::ignore); },
+         "Telegram did not answer"},
+    };
+    size_t asked = 0;
+    for (const FailedListCase& search : searches) {
+        SCOPED_TRACE(search.name);
+        search.arrange(server);
+        type("Gu");
+        advance(1s);
+        await_request("contacts.search", ++asked);
+        await([&] { return shows(search.told); });
+        EXPECT_FALSE(shows("No users found"));
+    }
+    type("e");
+    advance(1s);
+    await_request("contacts.search", ++asked);
+    await([&] { return shows("No users found"); });
+    EXPECT_FALSE(shows("did not answer"));
 }
 
 TEST_F(ContactsTest, SearchesTheServiceAfterThePause) {

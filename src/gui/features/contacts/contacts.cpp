@@ -1,5 +1,6 @@
 #include "gui/features/contacts/contacts.h"
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -14,6 +15,7 @@
 #include "gui/session/shell/on_main_window.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/timer.h"
+#include "texts/kit.h"
 #include "texts/people.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/records/contacts.h"
@@ -38,6 +40,8 @@ struct {
 
     int32_t token = 0; ///< Of this window's latest WCMD_CONTACTS.
     bool loaded = false;
+    std::string load_failure;   ///< Why the contacts did not come, said where the list would be; empty when they did.
+    std::string search_failure; ///< The same of the service's search for the text in the field.
     bool by_letter = false;
     std::string search_text;
     int32_t search_token = 0;
@@ -45,7 +49,16 @@ struct {
     bool search_again = false; ///< The text was to be searched while a search was out.
     mui::Timer search_timer;
     ChatList* info_list = nullptr; ///< The info panel's, whose profile row follows a contact's change.
+    int32_t deletions_out = 0;     ///< Blocks of contacts to delete whose answer has not come; the window waits.
 } state;
+
+/// The window waits while a deletion that it asked for has no answer, so that nothing looks deleted before it is.
+void count_deletion(int32_t change) {
+    const bool was_waiting = state.deletions_out > 0;
+    state.deletions_out = std::max(0, state.deletions_out + change);
+    if (was_waiting != (state.deletions_out > 0))
+        gui_show_pending(state.window, cat_text(Text::contacts_title), !was_waiting);
+}
 
 int32_t selected_count() {
     return state.list->get(MUIA_ChatList_SelectionChanged);
@@ -59,10 +72,16 @@ void gui_filter_contacts() {
     if (!state.list)
         return; // not opened yet
     TextId empty = Text::picker_no_contacts;
-    if (search_text().empty())
+    const bool searching = state.search_pending || state.search_timer.is_running();
+    if (search_text().empty()) {
         empty = state.loaded ? Text::picker_no_contacts : Text::list_loading;
-    else
-        empty = state.search_pending || state.search_timer.is_running() ? Text::list_loading : Text::no_users_found;
+        if (state.loaded && !state.load_failure.empty())
+            return state.list->set(MUIA_ChatList_EmptyText, state.load_failure);
+    } else {
+        empty = searching ? Text::list_loading : Text::no_users_found;
+        if (!searching && !state.search_failure.empty())
+            return state.list->set(MUIA_ChatList_EmptyText, state.search_failure);
+    }
     state.list->set(MUIA_ChatList_EmptyText, cat_text(empty));
 }
 
@@ -75,7 +94,9 @@ void gui_contacts_selection_update() {
     const std::string title = !selecting   ? std::string(cat_text(Text::contacts_title))
                               : count == 1 ? cat_format(Text::n_contact_selected, count)
                                            : cat_format(Text::n_contacts_selected, count);
-    state.window->set(MUIA_Window_Title, title);
+    // The choice that a deletion clears does not hide that the deletion waits.
+    state.window->set(MUIA_Window_Title,
+                      state.deletions_out > 0 ? cat_format(Text::waiting_for_telegram, title) : title);
 }
 
 /// One search at a time: a text that is to be searched meanwhile waits for the answer.
@@ -97,6 +118,7 @@ void search_changed() {
     if (text == state.search_text)
         return;
     state.search_text = text;
+    state.search_failure.clear();
     state.list->set(MUIA_ChatList_Filter, text);
     state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>{});
     if (text.empty())
@@ -119,6 +141,10 @@ void take_search_results(PeopleFound& answer) {
         const PeerSearchList* found = answer.found.get();
         if (answer.rc == 0 && found && !found->rows.empty())
             state.list->call(MUIM_ChatList_SetSearchResults, std::span<const ChatListRow>(found->rows));
+        // A search that failed is not one that found nobody.
+        if (answer.rc != 0)
+            state.search_failure =
+                cat_text(answer.rc == API_ERR_TRANSPORT ? Text::people_search_unanswered : Text::people_search_refused);
         state.search_again = false;
     } else if (std::exchange(state.search_again, false)) {
         // The user typed on meanwhile, and the pause has passed: the answer is for an older text.
@@ -160,14 +186,16 @@ void delete_chosen() {
         != 1)
         return;
     DeleteContacts block;
+    int32_t sent = 0;
     for (const ChatListRow* row : chosen) {
         block.chats.push_back(row->id);
         if (block.chats.size() == ids_per_block)
-            session.send(std::exchange(block, {}));
+            sent += session.send(std::exchange(block, {})) ? 1 : 0;
     }
     if (!block.chats.empty())
-        session.send(block);
+        sent += session.send(block) ? 1 : 0;
     clear_selection();
+    count_deletion(sent);
 }
 
 void press_button() {
@@ -221,11 +249,16 @@ void take_end(const ContactsEnd& end) {
         return;
     }
     state.loaded = true;
+    // Contacts that did not come are not an empty list: the window says why, and the next opening asks again.
+    if (end.rc != 0)
+        state.load_failure =
+            cat_text(end.rc == API_ERR_TRANSPORT ? Text::contacts_load_unanswered : Text::contacts_load_refused);
     gui_filter_contacts();
 }
 
 /// A refusal is told, and the contacts stay.
 void take_deleted(const ContactsDeleted& deleted) {
+    count_deletion(-1);
     if (deleted.rc != 0)
         return gui_tell_refusal(is_open(state.window) ? state.window : nullptr, cat_text(Text::contacts_title),
                                 deleted.rc, deleted.error, cat_text(Text::contacts_not_deleted),
@@ -291,6 +324,7 @@ void register_contacts(Registry& app) {
     });
     app.on_shutdown(Rank::close_windows, close_window);
     register_new_contact(app);
+    register_phone_sharing(app);
 }
 
 void gui_contacts_window_open() {
@@ -302,6 +336,8 @@ void gui_contacts_window_open() {
     state.search_text.clear();
     state.list->set(MUIA_ChatList_Filter, "");
     state.loaded = false;
+    state.load_failure.clear();
+    state.search_failure.clear();
     state.search_pending = false;
     state.search_again = false;
     state.search_timer.stop();

@@ -95,8 +95,9 @@ void gui_new_contact_submit() {
         std::swap(first_name, last_name);
     state.name = last_name.empty() ? first_name : first_name + " " + last_name;
     state.pending = session.send(AddContact{.phone = phone, .first_name = first_name, .last_name = last_name});
-    // Until the service has answered, the form waits.
-    state.window->set(MUIA_Window_Sleep, state.pending);
+    // Until the service has answered, the form waits, and says so.
+    if (state.pending)
+        gui_show_pending(state.window, cat_text(Text::new_contact_title), true);
 }
 
 void press_button() {
@@ -115,9 +116,8 @@ void press_button() {
 
 /// A refusal says why, and the form stays as it was typed.
 void take_answer(ContactAdded& answer) {
-    state.pending = false;
-    if (state.window)
-        state.window->set(MUIA_Window_Sleep, false);
+    if (std::exchange(state.pending, false))
+        gui_show_pending(state.window, cat_text(Text::new_contact_title), false);
     const DialogIndex chat = answer.chat;
     if (chat >= 0 && answer.row)
         gui_contacts_add_row(std::make_unique<ChatListRow>(*answer.row));

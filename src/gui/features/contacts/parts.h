@@ -3,6 +3,7 @@
 #include "gui/features/contacts/contacts.h"
 
 void register_new_contact(Registry& app);
+void register_phone_sharing(Registry& app);
 
 /// With empty fields.
 void gui_new_contact_open();

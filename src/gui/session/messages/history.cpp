@@ -41,7 +41,9 @@ void request_history(DialogIndex chat, ChatMsgList& list) {
 void finish_history(WorkerMsg& event) {
     const DialogIndex chat = event.a;
     if (ChatMsgList* list = gui_msglist_get(chat)) {
-        list->history_pending = false;
+        // A page that got no answer is asked for again once the service answers, and is still to come.
+        constexpr int32_t asked_again = 2;
+        list->history_pending = event.rc != 0 && event.b == asked_again;
         if (event.rc == 0) {
             list->history_loaded = true;
             list->at_beginning |= event.b == 1 && !list->detached;

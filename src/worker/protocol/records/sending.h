@@ -163,7 +163,7 @@ struct StickerFailed {
                                        in_rc(&StickerFailed::rc), in_text(&StickerFailed::error)};
 };
 
-/// Sends the account's own phone number as a contact.
+/// Sends the account's own phone number as a contact. -> PhoneShareFailed when it fails.
 struct SharePhone {
     static constexpr SeamBinding binding{WCMD_SHARE_PHONE};
 
@@ -171,6 +171,18 @@ struct SharePhone {
     int32_t reply_to = 0;
 
     static constexpr SeamFields fields{in_a(&SharePhone::chat), in_b(&SharePhone::reply_to)};
+};
+
+/// The account's own number did not reach the chat.
+struct PhoneShareFailed {
+    static constexpr SeamBinding binding{WEVT_PHONE_SHARE_FAILED};
+
+    DialogIndex chat = no_dialog;
+    int32_t rc = 0;
+    std::string error;
+
+    static constexpr SeamFields fields{in_a(&PhoneShareFailed::chat), in_rc(&PhoneShareFailed::rc),
+                                       in_text(&PhoneShareFailed::error)};
 };
 
 /// Sends one file, with a caption with its markup. -> SendProgress.

@@ -234,7 +234,7 @@ using SeamEvents = JoinedRecords<
     // scripts
     std::tuple<ScriptAnswer>,
     // sending
-    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, ForwardFailed, ForwardDone>,
+    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, PhoneShareFailed, ForwardFailed, ForwardDone>,
     // sessions
     std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
