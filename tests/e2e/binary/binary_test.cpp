@@ -23,10 +23,10 @@
 
 namespace {
 
-// The main window takes nine tenths of a screen this small.
+// The main window takes nine tenths of a screen this small, less its menu bar; where it stands is the window's.
 constexpr Rect whole_screen{0, 0, 1000, 700};
-constexpr Point first_chat{200, 137};
-constexpr Point composer{650, 640};
+constexpr Point first_chat{150, 120};  ///< From the window's top left corner,
+constexpr int composer_above_end = 22; ///< and from its end.
 
 /// The leak check stops every thread of the ending program by tracing it, which at times fails on a busy machine and
 /// ends the program with 1. The programs started here go without it; the tests that run the windows in their own
@@ -70,8 +70,10 @@ TEST_F(RealProgram, LogsInSendsAMessageAndQuits) {
     ASSERT_TRUE(await_request("auth.sendCode"));
     ASSERT_TRUE(repeat_until_request("auth.signIn", [] { XServer::type("2"); }));
 
-    ASSERT_TRUE(repeat_until_request("messages.getHistory", [] { XServer::click(first_chat); }));
-    XServer::click(composer);
+    const std::optional<Rect> window = desktop.window_box("Corvalen");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(repeat_until_request("messages.getHistory", [&] { XServer::click(window->origin() + first_chat); }));
+    XServer::click({window->x + window->width * 3 / 4, window->bottom() - composer_above_end});
     XServer::type("Hello from a real window\n");
     ASSERT_TRUE(await_request("messages.sendMessage"));
     EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "Hello from a real window");
