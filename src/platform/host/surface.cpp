@@ -26,10 +26,6 @@ void Surface::forget_texts_under(Rect area) {
         std::erase_if(texts, [area](const DrawnText& text) { return mostly_covers(area, text.visible); });
 }
 
-void Surface::forget_texts_meeting(Rect area) {
-    std::erase_if(texts, [area](const DrawnText& text) { return text.visible.intersects(area); });
-}
-
 void Surface::record_text(DrawnText text) {
     // A text that is drawn piece by piece, through several clip rectangles, is still one text.
     const auto same = std::find_if(texts.begin(), texts.end(), [&text](const DrawnText& other) {

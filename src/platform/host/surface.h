@@ -116,10 +116,6 @@ struct DrawnText {
     uint32_t color = 0;
     bool bold = false;
     std::vector<int> advances; ///< The width of each character.
-
-    /// Whether it can be read whole, as only such a text counts as shown: clipping let all of it through, and no copy
-    /// brought only a part of it.
-    bool is_whole() const { return visible.contains(box); }
 };
 
 /// The pixels behind a window or a bitmap.
@@ -134,13 +130,10 @@ struct Surface {
     uint32_t* at(int x, int y) { return pixels.data() + static_cast<size_t>(y) * size.width + x; }
     const uint32_t* at(int x, int y) const { return pixels.data() + static_cast<size_t>(y) * size.width + x; }
 
-    /// Drops the texts that painting over `area` makes unreadable: those that it mostly covers.
+    /// Drops the texts that painting over `area` makes unreadable.
     void forget_texts_under(Rect area);
     void record_text(DrawnText text);
-    /// Drops every text of which `area` covers any part, as a picture laid over it does, such as a window in front.
-    void forget_texts_meeting(Rect area);
-    /// Copies pixels together with the texts on them. Both sides are clipped, and `source` may be this surface. A text
-    /// that the copy brings in part is not whole.
+    /// Copies pixels together with the texts on them. Both sides are clipped, and `source` may be this surface.
     void copy_from(const Surface& source, Rect area, Point to);
 };
 

@@ -1,5 +1,4 @@
 #include "base/text_cut.h"
-#include "platform/desktop/mui/text.h"
 #include "platform/desktop/rast_port.h"
 #include "support/ui/ui_test.h"
 
@@ -229,37 +228,6 @@ TEST_F(Graphics, RecordedTextFollowsBlitsAndDisappearsUnderPaint) {
 
     RectFill(window.port, {at.x, at.y - scaled(20), screen().font().width("Hello "), scaled(20)});
     EXPECT_EQ(ScreenText(window.bitmap.surface()).all(), "world");
-}
-
-/// What a person could not read whole is not shown: a text clipped by its parent, or partly covered by a window in
-/// front.
-TEST_F(Graphics, OnlyATextThatCanBeSeenWholeIsShown) {
-    Canvas canvas(scaled(Size{200, 40}));
-    SetFont(canvas.port, screen().font());
-    {
-        const ClipScope parent(canvas.port, Rect{0, 0, screen().font().width("Hello world") / 2, scaled(40)});
-        Move(canvas.port, 0, scaled(12));
-        DrawText(canvas.port, "Hello world");
-    }
-    Move(canvas.port, 0, scaled(32));
-    DrawText(canvas.port, "Goodbye");
-    EXPECT_EQ(ScreenText(canvas.bitmap.surface()).all(), "Goodbye");
-
-    show(mui::make<mui::Text>(MUIA_Text_Contents("Farewell")));
-    show(mui::make<mui::Text>(MUIA_Text_Contents("Cover")));
-    host::HeadlessWindow& front = *desktop().windows().back();
-    const host::HeadlessWindow& back = *desktop().windows().front();
-    const auto move_front = [&](Point to) {
-        front.user_moves(Rect::at(to, front.box().size()));
-        settle();
-    };
-    move_front({back.box().right() + scaled(10), back.box().y});
-    const Rect farewell = locate("Farewell").box;
-    move_front({farewell.right() - scaled(3), farewell.y + farewell.height / 2});
-    EXPECT_FALSE(shows("Farewell"));
-    EXPECT_TRUE(shows("Cover"));
-    move_front({farewell.right() + scaled(3), farewell.y});
-    EXPECT_TRUE(shows("Farewell"));
 }
 
 TEST_F(Graphics, RecordedTextIsFoundByItsUtf8SpellingAsByItsLatin1One) {

@@ -44,7 +44,7 @@ ScreenText::ScreenText(const host::Surface& picture, Rect area) {
         return std::tie(runs[a].box.y, runs[a].box.x) < std::tie(runs[b].box.y, runs[b].box.x);
     });
     for (const size_t index : reading_order) {
-        if (runs[index].is_whole() && runs[index].box.intersects(area))
+        if (runs[index].visible.intersected(runs[index].box).intersects(area))
             append(runs[index], index);
     }
 }

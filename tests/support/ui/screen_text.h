@@ -8,14 +8,13 @@
 
 /// Where and how a text appears on the screen.
 struct FoundText {
-    Rect box; ///< In screen coordinates.
+    Rect box; ///< In screen coordinates, cut to what is visible.
     uint32_t color = 0;
     bool bold = false;
 };
 
-/// The text on a picture, read as a person would: runs that follow each other closely on one line are one phrase, and
-/// a run that cannot be seen whole (`DrawnText::is_whole`) is not there. The program draws Latin-1; a text to look for
-/// may be Latin-1 too, or UTF-8 as a test's source spells it.
+/// The text on a picture, read as a person would: runs that follow each other closely on one line are one phrase. The
+/// program draws Latin-1; a text to look for may be Latin-1 too, or UTF-8 as a test's source spells it.
 class ScreenText {
 public:
     /// The Latin-1 spelling of a text to look for.

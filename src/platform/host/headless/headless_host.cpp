@@ -310,11 +310,8 @@ Rect HeadlessHost::occupied_area() const {
 void HeadlessHost::compose(Point origin, Surface& pixels) const {
     std::fill(pixels.pixels.begin(), pixels.pixels.end(), 0xFF000000 | backdrop_color);
     for (const HeadlessWindow* window : m_windows) {
-        if (!window->is_visible())
-            continue;
-        // What a window covers of those behind it, however little, cannot be read whole.
-        pixels.forget_texts_meeting(window->box().translated(-origin));
-        pixels.copy_from(window->m_pixels, window->m_pixels.bounds(), window->box().origin() - origin);
+        if (window->is_visible())
+            pixels.copy_from(window->m_pixels, window->m_pixels.bounds(), window->box().origin() - origin);
     }
 }
 

@@ -135,8 +135,7 @@ public:
     /// Turns to another program.
     void deactivate() { make_active(nullptr); }
 
-    /// The visible windows, back to front, over a plain backdrop. A text that a window in front covers in part is not
-    /// on it.
+    /// The visible windows, back to front, over a plain backdrop.
     Surface picture() const;
     /// The same into `all`, whose buffers are reused when they are big enough.
     void picture(Surface& all) const;
