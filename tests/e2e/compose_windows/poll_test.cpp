@@ -209,6 +209,11 @@ TEST_F(PollTest, APollLeavesAReplyInAnotherChatAlone) {
     const Json poll = server.last_request("messages.sendMedia");
     EXPECT_EQ(poll["media"]["_"], "inputMediaPoll");
     EXPECT_FALSE(poll.contains("reply_to"));
+    // The poll window stays over the bar, its title saying that it waits, until the service has the poll.
+    await([&] {
+        return std::ranges::none_of(window_titles(),
+                                    [](std::string_view title) { return title.starts_with("New poll"); });
+    });
     EXPECT_TRUE(shows("Reply to Sam"));
     type("Yes\n");
     await_request("messages.sendMessage");
