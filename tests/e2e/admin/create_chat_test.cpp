@@ -790,10 +790,17 @@ TEST_F(CommunityTest, ANewCommunityAndAFullOneAreTold) {
     await_text("Valley Walkers");
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     meanwhile([&] { press_key(RAWKEY_RETURN); });
+    std::string told;
+    meanwhile_when([&] { return shows("could not be changed"); },
+                   [&] {
+                       told = box_text();
+                       screenshot("community_full");
+                       press_key(RAWKEY_RETURN);
+                   });
     click("Valley Walkers");
     await_request("communities.togglePeerLink");
-    await_text("Limit of 100 chats reached.");
-    screenshot("community_full");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The community could not be changed: Limit of 100 chats reached."));
     EXPECT_TRUE(has_window("Community")) << "another community may have room";
 }
 
