@@ -59,8 +59,8 @@ void resume_waits() {
 }
 
 /// A quit that comes while a call waits ends that wait at once, and every wait after it, as the break after the GUI's
-/// patience would: the program is closing, and the service's answer would come too late to be shown. What the user
-/// wrote is kept all the same (the outbox, the drafts and the edits are on disk) and goes at the next start.
+/// patience would: the program is closing, and the service's answer would come too late to be shown. The messages of
+/// the outbox and the drafts are on disk, and go at the next start.
 void note_taken(const WorkerMsg& message) {
     if (message.type == NT_REPLYMSG || message.code != WCMD_QUIT || state.quit_asked)
         return;
