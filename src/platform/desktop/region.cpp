@@ -10,6 +10,8 @@ void Region::add(Rect area) {
 }
 
 void Region::remove(Rect area) {
+    if (std::none_of(m_rects.begin(), m_rects.end(), [area](Rect rect) { return rect.intersects(area); }))
+        return;
     std::vector<Rect> remaining;
     for (const Rect rect : m_rects) {
         const Rect hole = rect.intersected(area);
