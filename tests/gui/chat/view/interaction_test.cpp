@@ -342,8 +342,11 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, ScrollingOver, testing::Bool(),
 
 TEST_P(ScrollingOver, PaintsWhatAFullPaintWould) {
     for (int i = 0; i < 8; ++i) {
-        add_filler(5);
+        add_filler(4);
+        // Nothing lies near its button.
+        add("Mine", MessageFlag::outgoing);
         add("Side").thread_flags = ThreadFlag::share;
+        add("Mine too", MessageFlag::outgoing);
         add_photo({300, 120}, "Caption");
         add("A service line\nof two", MessageFlag::service);
         CVChatMsg& long_one = add("The engine weaves algebraic patterns as the loom weaves flowers and leaves. "
