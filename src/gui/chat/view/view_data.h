@@ -144,12 +144,6 @@ struct ChatViewData {
     /// before and nothing lay over them, and returns where they went. Nothing moves when clipping hides a part of the
     /// area.
     Region move_insides(RastPort& port, Rect rows, int moved);
-    /// Where the item may paint, in the content's coordinates: a bubble of text only paints little beside itself,
-    /// anything else is given the whole width of its rows and the overhang above and below them.
-    Rect reach_of(const RastPort& port, const LayoutItem& item) const;
-    /// The parts of `rows`, which moved by `moved`, where the items may have painted before the move or after it.
-    /// Elsewhere both pictures show only the wallpaper.
-    Region beyond_wallpaper(const RastPort& port, Rect rows, int moved) const;
     /// Paints the view as if its inner box lay at `box`, as far as the port's clipping lets it.
     void paint(RastPort& port, Rect box);
     void paint_messages(RastPort& port, Rect area, Point origin);

@@ -151,8 +151,8 @@ bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
             continue;
         if (img_wallpaper_loaded()) {
             // The picture behind stands still, so these rows are painted again in place, all but the insides of
-            // bubbles, which move on the screen as they were painted, and the wallpaper that shows in both pictures.
-            Region rest = beyond_wallpaper(port, part.rows, part.moved);
+            // bubbles, which move on the screen as they were painted.
+            Region rest(part.rows);
             const Region moved = move_insides(port, part.rows, part.moved);
             for (const Rect inside : moved.rects())
                 rest.remove(inside);
@@ -197,36 +197,6 @@ bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
         paint(port, box);
     }
     return true;
-}
-
-Rect ChatViewData::reach_of(const RastPort& port, const LayoutItem& item) const {
-    const int overhang = metrics->overhang;
-    const Rect rows{0, item.y - overhang, message_area().width, item.bottom() - item.y + 2 * overhang};
-    const Point at = item_offset(item);
-    if (preview_width != 0 || row_background(marks, item)
-        || KeptBubbles::inside(port, layout->context(), item, at).empty())
-        return rows;
-    // A bubble of text only: its frame, shadow and tail, the keyboard below it, and the button and avatar beside it.
-    const int margin = metrics->font_h;
-    Rect reach = Rect{0, 0, item.width, item.body_height + item.kb_height}.inset(-margin);
-    if (item.side_button)
-        reach = reach.united(item.side_button_box(*metrics).inset(-margin));
-    if (const Rect avatar = layout->context().avatar_box(item); !avatar.empty())
-        reach = reach.united(avatar.inset(-margin));
-    return reach.translated(at);
-}
-
-Region ChatViewData::beyond_wallpaper(const RastPort& port, Rect rows, int moved) const {
-    Region beyond;
-    const Point origin = content_origin();
-    // The items where they lie now, and where they lay before.
-    for (const int shift : {0, moved}) {
-        const Point items_origin = origin - Point{0, shift};
-        const Rect reach = rows.inset(0, -metrics->overhang).translated(-items_origin);
-        for (const LayoutItem& item : layout->items_between(reach.y, reach.bottom()))
-            beyond.add(reach_of(port, item).translated(items_origin).intersected(rows));
-    }
-    return beyond;
 }
 
 Region ChatViewData::move_insides(RastPort& port, Rect rows, int moved) {

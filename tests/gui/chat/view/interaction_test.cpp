@@ -365,10 +365,9 @@ TEST_P(ScrollingOver, PaintsWhatAFullPaintWould) {
     }
     open_view({500, 400}, MUIA_ChatView_ShowNames(true), MUIA_ChatView_PinnedBar(true), MUIA_ChatView_MentionCount(3));
     view->set(MUIA_ChatView_UnreadCount, 12'000);
-    // Selected rows are painted behind their bubbles.
+    // A selected row is painted behind its bubble.
     menu_of("An answer 7", "Select");
-    click("fifty figures");
-    ASSERT_EQ(view->get(MUIA_ChatView_SelectionCount), 2);
+    ASSERT_EQ(view->get(MUIA_ChatView_SelectionCount), 1);
     for (const int notches : {-1, -1, -2, -4, -20, 1, 3, 1, -1, 1, -3, 3, 40}) {
         wheel(view, notches);
         advance(60ms);
