@@ -128,11 +128,20 @@ void draw_text_lines(RastPort& port, const ViewMetrics& metrics, const MessageTe
         const Rect reach = Rect{start.x, start.y, line.width, metrics.font_h}.inset(-overhang, -overhang);
         if (!clip_shows(port, reach))
             continue;
+        if (painted_over.empty()) {
+            draw_line_piece(port, metrics, text, line, start, inks);
+            continue;
+        }
+        // Only where it is not painted over, which is often no more than a corner: the runs that lie elsewhere are
+        // left out.
         Region uncovered(reach);
         for (const Rect over : painted_over)
             uncovered.remove(over);
-        if (!uncovered.empty())
-            draw_line_piece(port, metrics, text, line, start, inks);
+        if (uncovered.empty()
+            || !std::ranges::any_of(uncovered.rects(), [&](Rect part) { return clip_shows(port, part); }))
+            continue;
+        const ClipScope outside(port, uncovered);
+        draw_line_piece(port, metrics, text, line, start, inks);
     }
 }
 
