@@ -181,6 +181,17 @@ TEST_F(Call, ResendsOnlySoOften) {
     EXPECT_EQ(tg_ping(connection), SessionResult::no_pong);
 }
 
+// A session begun with our clock ahead of the service's sends ids ahead of its clock, which it takes. Once a correction
+// has set our clock back, the ids go on above those.
+TEST_F(Call, ARequestSentAgainAfterOurClockWasSetBackFollowsWhatWentBefore) {
+    server.faults()->clock_skew = -20;
+    connect_as(localdc::first_account.id);
+    for (const uint32_t code : {16, 17}) {
+        server.reject_next_message(code, 1);
+        EXPECT_FALSE(call().failed()) << code;
+    }
+}
+
 TEST_F(Call, PushedUpdatesAreTakenPackedOrNotAndDoNotCount) {
     for (const size_t gzip_threshold : {0, 1000}) {
         server.faults()->gzip_threshold = gzip_threshold;
