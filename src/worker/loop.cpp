@@ -357,6 +357,10 @@ bool worker_in_call() {
     return state.in_call;
 }
 
+bool worker_quitting() {
+    return state.quit_asked;
+}
+
 void worker_end_call_waits() {
     state.waits_ended = true;
     SetSignal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);

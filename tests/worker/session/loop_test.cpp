@@ -76,11 +76,14 @@ protected:
 
 TEST_F(QuitDuringACall, EndsTheWaitAtOnceAndLosesNothing) {
     meet_sam();
+    const int32_t earlier = server.world()->send_text(robin, sam, "With a tpyo").ids.at(robin);
+    settle();
     clock.set_pace(ManualClock::Pace::frozen);
     server.mishandle_next("messages.sendMessage", localdc::Mishap::hold_answer);
     send(WCMD_SEND_MESSAGE, chat, 0, "Written before the quit");
     ASSERT_TRUE(server.wait_for("messages.sendMessage"));
-    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought"); // held behind the call
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");      // held behind the call
+    send(WCMD_EDIT_MESSAGE, chat, earlier, "With a typo"); // so is this
     EXPECT_TRUE(worker_stop(gui_port, std::exchange(worker_port, nullptr))) << "broken off after its patience";
     server.release_answers();
 
@@ -90,7 +93,8 @@ TEST_F(QuitDuringACall, EndsTheWaitAtOnceAndLosesNothing) {
     EXPECT_EQ(await(WEVT_OUTBOX_SENT).a, chat);
     EXPECT_EQ(await(WEVT_DRAFT).text, "Half a thought");
     settle();
-    EXPECT_THAT(robins_texts_at_the_service(), ElementsAre("Written before the quit"));
+    EXPECT_THAT(robins_texts_at_the_service(), ElementsAre("With a typo", "Written before the quit"));
+    EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "the quit is no failure of the edit";
     const auto requests = server.requests("messages.sendMessage");
     ASSERT_EQ(requests.size(), 2U) << "sent again at the start, under the same id";
     EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
