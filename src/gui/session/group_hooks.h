@@ -67,6 +67,8 @@ inline Hook<void(DialogIndex chat)> settings_chat_changed;
 inline Hook<void(DialogIndex chat, int32_t abilities, const ChatMemberSummary& summary)> chat_summary_arrived;
 /// Whether `chat` is the one that "Edit group" serves, or last served.
 inline Hook<bool(DialogIndex chat)> is_edited_chat;
+/// The "Edit group" window while it is open on `chat`, for what is told over it; else null.
+inline Hook<mui::Window*(DialogIndex chat)> edited_chat_window;
 /// A short word in the settings list of "Edit group", while it is built.
 inline Hook<void(std::string_view text)> settings_notice;
 /// Whether `chat` now belongs to a community, and to which, as a change in "Community" has left it.

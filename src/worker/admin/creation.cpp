@@ -43,8 +43,9 @@ void post_first_link(DialogIndex dialog) {
     if (link.ok() && link.value.empty())
         link = api_messages_get_invite_link(main_connection(), channel, InviteLinkSource::new_link);
     worker_report_failure("inviteLink", link);
-    worker_post_event(WEVT_CHANNEL_SETUP,
-                      {.a = dialog, .b = ChannelSetupStep::primary_link, .rc = link.rc, .text = link.value});
+    worker_post_event(
+        WEVT_CHANNEL_SETUP,
+        {.a = dialog, .b = ChannelSetupStep::primary_link, .rc = link.rc, .text = link.ok() ? link.value : link.error});
 }
 
 void wk_chat_create(WorkerMsg& command) {

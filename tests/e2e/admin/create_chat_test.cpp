@@ -504,6 +504,50 @@ TEST_F(CreateChatTest, ANewChannelsLinkThatIsNotSavedIsToldOverItsWindow) {
     EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridgereports");
 }
 
+/// A new channel whose invite link could not be had says so over its window once the private type shows where the
+/// link would be; so does a click on "Create an invite link" that fails, and the next click shows the link.
+TEST_F(CreateChatTest, ANewChannelsInviteLinkThatCannotBeHadIsTold) {
+    server.fail_next("messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"});
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_request("messages.getExportedChatInvites");
+    await_text("Public Channel");
+    await_worker();
+    const struct {
+        bool answered; ///< Else the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {true, "The invite link could not be created: CHAT_ADMIN_REQUIRED"},
+        {false, "Telegram did not answer, so the invite link could not be shown."},
+    };
+    for (const auto& [answered, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be created") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           screenshot("channel_invite_link_failed");
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (answered) {
+            click("Private Channel");
+        } else {
+            server.mishandle_next("messages.exportChatInvite", localdc::Mishap::ignore);
+            click("Create an invite link");
+            await_request("messages.exportChatInvite");
+        }
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "New Channel");
+        EXPECT_TRUE(shows("Create an invite link")) << "to be clicked again";
+    }
+    click("Create an invite link");
+    await_text("https://t.me/+");
+}
+
 TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });
@@ -752,9 +796,42 @@ TEST_F(CommunityTest, AChannelLeavesItsCommunityFromEditChannel) {
     await_worker();
     EXPECT_TRUE(server.requests("communities.togglePeerLink").empty()) << "cancelled";
 
+    // A removal that is refused or not answered is told over the window that asked for it.
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } failures[] = {
+        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The community could not be changed: CHAT_ADMIN_REQUIRED"},
+        {std::nullopt, "Telegram did not answer: it is not known whether the community was changed."},
+    };
+    for (const auto& [refusal, told] : failures) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile([&] { press_key(RAWKEY_RETURN); });
+        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           screenshot("community_leave_failed");
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("communities.togglePeerLink", *refusal);
+        else
+            server.mishandle_next("communities.togglePeerLink", localdc::Mishap::ignore);
+        const size_t asked = server.requests("communities.togglePeerLink").size();
+        click("Remove Channel from Community");
+        await_request("communities.togglePeerLink", asked + 1);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Edit channel");
+        EXPECT_TRUE(shows("Remove Channel from Community"));
+    }
+
     meanwhile([&] { press_key(RAWKEY_RETURN); });
+    const size_t tries = server.requests("communities.togglePeerLink").size();
     click("Remove Channel from Community");
-    await_request("communities.togglePeerLink");
+    await_request("communities.togglePeerLink", tries + 1);
     EXPECT_TRUE(server.last_request("communities.togglePeerLink").value("deleted", false));
     await_text("Add Channel to a Community");
     EXPECT_FALSE(server.world()->chats.at(peer("Ridge Reports")).profile.contains("linked_community_id"));

@@ -39,6 +39,10 @@ struct {
     DialogIndex link_chat = no_dialog; ///< Whose invite link is known.
     std::string invite_link;
     bool link_requested = false;
+    /// The chat whose link could not be had when it was made, told once the private type shows where it would be.
+    DialogIndex link_failed = no_dialog;
+    int32_t link_failure_rc = 0;
+    std::string link_failure;
     std::optional<std::string> checking; ///< The name whose check the service has not answered yet.
     bool links_exhausted = false;        ///< The account may make no further chat public.
 } state;
@@ -127,6 +131,23 @@ void gui_channel_link_check() {
         state.checking = name;
 }
 
+void note_link_failure(DialogIndex chat, int32_t rc, std::string_view error) {
+    state.link_failed = chat;
+    state.link_failure_rc = rc;
+    state.link_failure = error.substr(0, 200);
+}
+
+/// A link that could not be had is told over the window while it shows the private type, once; its row stays to be
+/// clicked for another try.
+void tell_link_failure() {
+    if (state.link_failed == no_dialog || state.link_failed != state.channel || !is_open(state.window)
+        || state.is_public)
+        return;
+    state.link_failed = no_dialog;
+    gui_tell_refusal(state.window, cat_text(Text::invite_link_caption), state.link_failure_rc, state.link_failure,
+                     cat_text(Text::invite_link_create_refused), cat_text(Text::invite_link_create_unanswered));
+}
+
 void choose_type() {
     if (!state.window || state.busy)
         return;
@@ -150,6 +171,7 @@ void choose_type() {
         state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
         gui_channel_link_check();
     }
+    tell_link_failure();
 }
 
 void click_invite_link() {
@@ -215,7 +237,7 @@ void check_answered(ChannelSetupStep step, int32_t rc, std::string_view error) {
         state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
         gui_fill_channel_type();
         state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.types));
-        return;
+        return tell_link_failure();
     }
     if (step == ChannelSetupStep::probe_public || !state.is_public)
         return;
@@ -254,6 +276,8 @@ void gui_channel_setup_open(DialogIndex channel) {
     state.link_requested = false;
     state.checking.reset();
     state.links_exhausted = false;
+    if (state.link_failed != channel)
+        state.link_failed = no_dialog;
     state.link->set_quietly(MUIA_String_Contents, "");
     state.link_group->set(MUIA_InputGroup_ErrorFrame, false);
     state.link_group->set(MUIA_InputGroup_HintText, std::string_view{});
@@ -265,14 +289,21 @@ void gui_channel_setup_open(DialogIndex channel) {
 
 void gui_channel_setup_answered(DialogIndex channel, ChannelSetupStep step, int32_t rc, std::string_view text) {
     if (step == ChannelSetupStep::primary_link || step == ChannelSetupStep::new_link) {
-        if (step == ChannelSetupStep::new_link && channel == state.channel)
+        if (step == ChannelSetupStep::new_link && channel == state.channel) {
             state.link_requested = false;
+            if (rc != 0)
+                note_link_failure(channel, rc, text);
+        }
+        // The link of a channel just made comes before its window opens.
+        if (step == ChannelSetupStep::primary_link && rc != 0 && state.link_chat != channel)
+            note_link_failure(channel, rc, text);
         if (rc == 0 && !text.empty()) {
             state.link_chat = channel;
             state.invite_link = std::string(text);
         }
         if (state.window && channel == state.channel && !state.is_public)
             gui_fill_channel_type();
+        tell_link_failure();
         return;
     }
     if (!state.window || channel != state.channel)

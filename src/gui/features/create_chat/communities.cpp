@@ -202,8 +202,8 @@ std::string refusal_reason(std::string_view error) {
 }
 
 /// A refused or unanswered change, in a box named after it over the window that asked: "New Community" for a new
-/// one, "Community" for an add, and for a removal, which "Edit group" asks for, over the main window unless
-/// "Community" is open.
+/// one, "Community" for an add, and for a removal over "Edit group", which asks for it, while it is open on the chat
+/// (else over "Community" if that is open, else over the main window).
 void tell_failure(CommunityOp operation, const CommunityAnswer& answer) {
     const ChatListRow* row = gui_chat_row(answer.chat);
     const bool channel = row ? row->has(RowFlag::broadcast) : state.chat.has(RowFlag::broadcast);
@@ -218,6 +218,8 @@ void tell_failure(CommunityOp operation, const CommunityAnswer& answer) {
         unanswered = Text::community_create_unanswered;
     } else if (operation == CommunityOp::remove) {
         title = channel ? Text::remove_channel_from_community : Text::remove_group_from_community;
+        if (mui::Window* edit = edited_chat_window(answer.chat))
+            over = edit;
     }
     // The reason is in words already; a wait that the service asks for is said as such.
     const std::string reason = gui_flood_wait_seconds(answer.error) ? answer.error : refusal_reason(answer.error);

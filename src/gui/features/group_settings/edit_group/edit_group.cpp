@@ -321,6 +321,9 @@ void register_edit_group(Registry& app) {
     app.on<ChatSummary>(take_summary);
     app.on(profile_action_done, take_save_answer);
     app.on(is_edited_chat, [](DialogIndex chat) { return gui_edit_group_chat() == chat; });
+    app.on(edited_chat_window, [](DialogIndex chat) -> mui::Window* {
+        return chat != no_dialog && chat == state.edit.chat && is_open(state.window) ? state.window : nullptr;
+    });
     app.on(settings_notice, gui_edit_group_notice);
     app.on(community_changed, gui_edit_group_community);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) { state.profiles[chat] = profile; });
