@@ -98,4 +98,30 @@ TEST_F(SenderFilterTest, TypingDuringASearchSendsOneFollowUpWithTheLatestName) {
     await_text("No members found");
 }
 
+/// A search for members that the service refuses or leaves unanswered says so in the list, not that nobody was found;
+/// the next name searches again.
+TEST_F(SenderFilterTest, AFailedSearchIsNotANameThatNobodyHas) {
+    open_picker();
+    const struct {
+        bool answered; ///< Else the service takes the call and never answers.
+        std::string_view typed;
+        std::string_view told; ///< Its first line, as the list breaks it.
+    } cases[] = {
+        {true, "j", "The members could not be loaded."},
+        {false, "o", "Telegram did not answer"},
+    };
+    for (const auto& [answered, typed, told] : cases) {
+        SCOPED_TRACE(told);
+        if (answered)
+            server.fail_next("channels.getParticipants", localdc::RpcError{400, "CHANNEL_PRIVATE"});
+        else
+            server.mishandle_next("channels.getParticipants", Mishap::ignore);
+        type(typed);
+        await_text(told);
+        EXPECT_FALSE(shows("No members found"));
+    }
+    press_key(RAWKEY_BACKSPACE);
+    await([&] { return picker_shows("Jonas Weber"); });
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "gui/features/chat_search/sender_filter/member_picker.h"
 
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/window_kit.h"
@@ -77,8 +78,12 @@ void memberwin_no_result(SenderSearchDone& done) {
     if (state.pending)
         return search();
     if (state.received == 0 && state.members) {
+        // A search that failed is not one that found nobody.
+        const TextId empty = done.rc == 0                   ? Text::sender_filter_no_members
+                             : done.rc == API_ERR_TRANSPORT ? Text::sender_filter_unanswered
+                                                            : Text::sender_filter_refused;
         state.members->call(MUIM_ChatList_Clear);
-        state.members->set(MUIA_ChatList_EmptyText, cat_text(Text::sender_filter_no_members));
+        state.members->set(MUIA_ChatList_EmptyText, cat_text(empty));
     }
 }
 
