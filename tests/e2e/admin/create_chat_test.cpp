@@ -283,6 +283,48 @@ TEST_F(CreateChatTest, TheInviteLinkReachesSomebodyWithoutAChat) {
     EXPECT_FALSE(has_window("Invite via Link"));
 }
 
+/// A link that reaches nobody, since it could not be had, is told over "Invite via Link", which stays with its ticks
+/// for another try.
+TEST_F(CreateChatTest, AnInviteLinkThatIsNotSentIsTold) {
+    from_side_menu("New Group");
+    await([&] { return has_window("New Group"); });
+    type("Ridge Crew\n");
+    await([&] { return picker_is_open(); });
+    click("Jonas Weber");
+    click("Create");
+    await([&] { return has_window("Invite via Link"); });
+    const struct {
+        bool answered; ///< Else the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {true, "The invite link could not be sent: CHAT_ADMIN_REQUIRED"},
+        {false, "Telegram did not answer, so the invite link was not sent."},
+    };
+    for (const auto& [answered, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be sent") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           screenshot("invite_link_not_sent");
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (answered)
+            server.fail_next("messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"});
+        else
+            server.mishandle_next("messages.getExportedChatInvites", localdc::Mishap::ignore);
+        click("Send Invite Link");
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Invite via Link");
+        EXPECT_TRUE(server.requests("messages.sendMessage").empty());
+    }
+    click("Send Invite Link");
+    await_text("Link shared with Jonas Weber.");
+    EXPECT_FALSE(has_window("Invite via Link"));
+}
+
 TEST_F(CreateChatTest, CreatesAPublicChannelWithACheckedLinkThenAddsSubscribers) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });

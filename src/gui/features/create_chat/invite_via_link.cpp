@@ -6,10 +6,12 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/create_chat.h"
@@ -154,11 +156,20 @@ void press_button() {
         state.first_name = std::move(first_name);
 }
 
+/// A link that reached nobody is told over the window, which stays with its ticks for another try.
 void take_sent(InviteLinksSent& answer) {
     state.sending = false;
-    gui_invite_via_link_free();
-    if (answer.rc != 0 || answer.users <= 0)
+    if (answer.rc != 0 || answer.users <= 0) {
+        mui::Window* over = is_open(state.window) ? state.window : gui_main_window();
+        const std::string_view title = cat_text(Text::send_invite_link);
+        if (answer.rc == 0)
+            Requester_Message(over, {}, title, cat_text(Text::button_ok), "%s", cat_text(Text::via_link_not_sent));
+        else
+            gui_tell_refusal(over, title, answer.rc, answer.error.substr(0, 200), cat_text(Text::via_link_send_refused),
+                             cat_text(Text::via_link_send_unanswered));
         return;
+    }
+    gui_invite_via_link_free();
     gui_chatview_notice(answer.users == 1 ? cat_format(Text::via_link_shared_one, state.first_name)
                                           : cat_format(Text::via_link_shared_many, answer.users));
 }
