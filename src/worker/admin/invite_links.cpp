@@ -81,8 +81,13 @@ InviteLinkPage links_of(const RawInputPeer& chat, const RawInputPeer& admin, Inv
     return page.ok() ? std::move(page.value) : InviteLinkPage{};
 }
 
-void load_links(const RawInputPeer& chat, const RawInputPeer& admin, InviteLinkList& list) {
-    const InviteLinkPage active = links_of(chat, admin, InviteState::active, InviteLinkList::most_links + 1);
+/// The active links and the revoked ones; fails when the active ones do not come.
+ApiStatus load_links(const RawInputPeer& chat, const RawInputPeer& admin, InviteLinkList& list) {
+    auto page = api_messages_get_exported_chat_invites_page(main_connection(), chat, admin, InviteState::active,
+                                                            InviteLinkList::most_links + 1);
+    if (!page.ok())
+        return page;
+    const InviteLinkPage& active = page.value;
     list.active_total = active.total;
     for (const InviteRecord& invite : active.links) {
         const InviteLinkRow row = wk_chat_copy_set_row(invite);
@@ -97,6 +102,7 @@ void load_links(const RawInputPeer& chat, const RawInputPeer& admin, InviteLinkL
     list.revoked_total = revoked.total;
     for (const InviteRecord& invite : revoked.links)
         list.revoked.push_back(wk_chat_copy_set_row(invite));
+    return API_OK;
 }
 
 void load_recent_joiners(const RawInputPeer& chat, InviteLinkList& list) {
@@ -130,10 +136,20 @@ void manage_links(WorkerMsg& command) {
     list.dialog = command.a;
     if (const RawInputPeer admin = request.admin(); admin.valid()) {
         list.admin_id_text = request.admin_id != 0 ? worker_i64_to_dec(request.admin_id) : "";
+        // A change is answered before the list that follows it; a list that did not come is answered as failed.
+        const bool listing = InviteLinkOp{command.b} == InviteLinkOp::list;
         const ApiStatus status = perform(InviteLinkOp{command.b}, *chat, request, list);
-        worker_post_event(WEVT_CHAT_SETTINGS,
-                          {.a = command.a, .b = command.b, .rc = status.rc, .text = error_or_code(status)});
-        load_links(*chat, admin, list);
+        if (!listing) {
+            worker_post_event(WEVT_CHAT_SETTINGS,
+                              {.a = command.a, .b = command.b, .rc = status.rc, .text = error_or_code(status)});
+        }
+        const ApiStatus loaded = load_links(*chat, admin, list);
+        if (listing) {
+            worker_post_event(WEVT_CHAT_SETTINGS,
+                              {.a = command.a, .b = command.b, .rc = loaded.rc, .text = error_or_code(loaded)});
+            if (!loaded.ok())
+                return;
+        }
         if (list.permanent.usage > 0)
             load_recent_joiners(*chat, list);
         if (request.list_admins && admin.is_self())

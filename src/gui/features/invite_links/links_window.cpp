@@ -1,6 +1,7 @@
 // "Invite links": the primary link of a group or channel, the account's other links, those of the other
 // administrators, and the revoked ones; the menu of a link, and its QR code.
 
+#include "core/service_results.h"
 #include "core/service_settings.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
@@ -121,6 +122,12 @@ void take_links(InviteLinksAnswer& answer) {
         const InviteLinkOp operation = answer.operation;
         if (operation == InviteLinkOp::list && !answer.ok() && !links.shows_admin())
             invite_links_arrived(links.chat.id);
+        // Links that did not come are not a chat without links. The listing keeps no reason.
+        if (operation == InviteLinkOp::list && !answer.ok() && is_open(links.window)) {
+            Requester_Message(links.window, {}, cat_text(Text::invite_links_title), cat_text(Text::ok_button), "%s",
+                              cat_text(answer.rc == API_ERR_TRANSPORT ? Text::invite_links_load_unanswered
+                                                                      : Text::invite_links_load_refused));
+        }
         // The primary link asked for above is no answer to the editor; the reload that follows shows it.
         const bool was_primary = operation == InviteLinkOp::create && std::exchange(links.primary_pending, false);
         if (!was_primary && (operation == InviteLinkOp::create || operation == InviteLinkOp::edit))
