@@ -824,6 +824,43 @@ TEST_F(GroupSettingsTest, AWelcomeMessageThatFailsIsToldOverItsPage) {
     }
 }
 
+/// Welcome messages that the service refuses to list, or does not answer for, are told over the page, which would
+/// otherwise look like a group without any.
+TEST_F(GroupSettingsTest, WelcomeMessagesThatDoNotComeAreTold) {
+    open_edit_group();
+    await_request("ephemeral.getWelcomeMessages");
+    await_worker();
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"},
+         "The welcome messages could not be loaded: CHAT_ADMIN_REQUIRED"},
+        {std::nullopt, "Telegram did not answer, so the welcome messages could not be loaded."},
+    };
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           screenshot("welcome_not_loaded");
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("ephemeral.getWelcomeMessages", *refusal);
+        else
+            server.mishandle_next("ephemeral.getWelcomeMessages", localdc::Mishap::ignore);
+        click("Welcome message");
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "Welcome message");
+        press_key(RAWKEY_ESC);
+        await_text("Group name");
+    }
+}
+
 TEST_F(GroupSettingsTest, TheWelcomeRowShowsTheFirstWordsOfTheMessage) {
     open_edit_group();
     await_request("ephemeral.getWelcomeMessages");

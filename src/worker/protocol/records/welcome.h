@@ -20,9 +20,10 @@ struct QuickReplies {
     static constexpr SeamBinding binding{WEVT_QUICK_REPLIES};
     DialogIndex chat = no_dialog;
     int32_t rc = 0;
+    std::string error;                    ///< The service's, when it failed.
     std::unique_ptr<QuickReplyList> list; ///< Null when it failed.
     static constexpr SeamFields fields{in_a(&QuickReplies::chat), in_rc(&QuickReplies::rc),
-                                       attached(&QuickReplies::list)};
+                                       in_text(&QuickReplies::error), attached(&QuickReplies::list)};
 };
 
 /// Adds a welcome message, in the composer's rich text. -> WelcomeSaved, then QuickReplies.

@@ -320,6 +320,11 @@ void take_record(QuickReplies& answer) {
     else if (!state.record)
         state.record = std::make_unique<QuickReplyList>(); // a failure shows the empty page, not "Loading..." for ever
     gui_fill_welcome_message();
+    // That empty page is no group without welcome messages.
+    if (answer.rc != 0) {
+        gui_tell_refusal(state.window, cat_text(Text::welcome_message), answer.rc, answer.error.substr(0, 200),
+                         cat_text(Text::welcome_load_refused), cat_text(Text::welcome_load_unanswered));
+    }
 }
 
 void take_saved(WelcomeSaved& answer) {
