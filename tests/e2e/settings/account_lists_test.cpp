@@ -211,6 +211,40 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     await([&] { return shows_in(main_window().chat_header, "Kenji Mori"); });
 }
 
+/// Blocked users that the service refuses to list, or does not answer for, are said to be so in the window, which
+/// neither loads for ever nor says that nobody is blocked; opened again, it shows them.
+TEST_F(AccountListsTest, BlockedUsersThatDoNotComeAreTold) {
+    server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
+    log_in();
+    // The list that Settings asks for fails too: one that came once stays shown while it is asked for again.
+    server.fail_next("contacts.getBlocked", localdc::RpcError{400, "TAKEOUT_REQUIRED"});
+    open_privacy();
+    await_request("contacts.getBlocked");
+    await_worker();
+    const struct {
+        bool answered;         ///< Else the service takes the call and never answers.
+        std::string_view told; ///< Its first words, as the list breaks its lines.
+    } cases[] = {
+        {true, "The blocked users could not"},
+        {false, "Telegram did not answer"},
+    };
+    for (const auto& [answered, told] : cases) {
+        SCOPED_TRACE(told);
+        if (answered)
+            server.fail_next("contacts.getBlocked", localdc::RpcError{400, "TAKEOUT_REQUIRED"});
+        else
+            server.mishandle_next("contacts.getBlocked", localdc::Mishap::ignore);
+        click("Blocked users");
+        await([&] { return has_window("Blocked users"); });
+        await_text(told);
+        EXPECT_FALSE(shows("Loading...") || shows("No blocked users") || shows("1 blocked user"));
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window("Blocked users"); });
+    }
+    click("Blocked users");
+    await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
+}
+
 /// An unblock waits for the service with the list asleep, and one that is refused or left unanswered is told over the
 /// list, which keeps the user: before, the box stood over the main window, behind the list.
 TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {

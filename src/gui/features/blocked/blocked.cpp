@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/format.h"
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,6 +43,8 @@ struct {
     bool pending = false;
     bool complete = false; ///< No further page is to be asked for.
     int32_t total = 0;     ///< As the service counts them; 0 or less when it did not say.
+    /// Why the first page did not come, shown in place of "Loading..." until the list is asked for again.
+    std::optional<TextId> load_failure;
     int32_t tag = 0;
     std::vector<Entry> entries;
     /// The users whose unblocking, or blocking by the picker that this window opened, waits for the service: the
@@ -85,7 +89,8 @@ void gui_blocked_list_fill() {
                    block_user_row);
     state.rows.add(note_row(cat_text(Text::blocked_note)));
     if (!state.loaded) {
-        state.rows.add(note_row(cat_text(Text::loading), NoteFlag::plain | NoteFlag::grey));
+        state.rows.add(
+            note_row(cat_text(state.load_failure.value_or(Text::loading)), NoteFlag::plain | NoteFlag::grey));
         return;
     }
     if (state.entries.empty()) {
@@ -217,6 +222,12 @@ void take_end(BlockedPageEnd& end) {
     if (end.rc != 0) {
         state.replacing = false;
         state.complete = true;
+        // A list that never came is not one still loading, nor one without anybody.
+        if (!state.loaded) {
+            state.load_failure =
+                end.rc == API_ERR_TRANSPORT ? Text::blocked_load_unanswered : Text::blocked_load_refused;
+            changed();
+        }
         return;
     }
     if (std::exchange(state.replacing, false))
@@ -288,6 +299,7 @@ std::optional<int32_t> blocked_count() {
 
 void gui_blocked_request() {
     ++state.tag;
+    state.load_failure.reset();
     state.replacing = true;
     state.complete = false;
     state.pending = session.send(BlockedPageWanted{.tag = state.tag});
@@ -304,9 +316,9 @@ void gui_blocked_window_open() {
                                 mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_BLOCKED_MORE))),
                        closing_button_row(Text::button_close));
     }
+    gui_blocked_request();
     gui_blocked_list_fill();
     open_dialog(state.window, state.list);
-    gui_blocked_request();
 }
 
 /// A block or an unblock that this window asked for ends its waiting, and its failure is told over the window.
