@@ -26,6 +26,32 @@ TEST_F(CallsTest, GroupsTheCallsOfOneDay) {
     await([&] { return !has_window("Calls") && view_shows("Thanks for talking me through it!"); });
 }
 
+/// A history that the service refuses or does not answer for says so in the window, which neither loads for ever nor
+/// says that no call was made; opened again, it shows the calls.
+TEST_F(CallsTest, CallsThatDoNotComeAreTold) {
+    const struct {
+        bool answered;         ///< Else the service takes the call and never answers.
+        std::string_view told; ///< Its first words, as the list breaks its lines.
+    } cases[] = {
+        {true, "The calls could not be"},
+        {false, "Telegram did not answer"},
+    };
+    for (const auto& [answered, told] : cases) {
+        SCOPED_TRACE(told);
+        if (answered)
+            server.fail_next("messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"});
+        else
+            server.mishandle_next("messages.search", localdc::Mishap::ignore);
+        from_side_menu("Calls");
+        await([&] { return has_window("Calls"); });
+        await([&] { return shows_in(main_window().chat_view, told); });
+        EXPECT_FALSE(shows("Loading") || shows("You haven't made any") || times_shown("Kenji Mori") > 1);
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window("Calls"); });
+    }
+    open_calls();
+}
+
 TEST_F(CallsTest, DeletedCallsLeaveTheHistory) {
     const auto calls_left = [&] {
         auto world = server.world();

@@ -1,6 +1,7 @@
 #include "gui/features/calls/calls.h"
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/time.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -66,6 +67,7 @@ struct {
     bool complete = false;
     bool loaded = false;
     int32_t calls_loaded = 0;
+    TextId empty_text = Text::no_calls_yet; ///< Or why the history did not come.
     int32_t next_offset = 0;
     int32_t participant_limit = 0;
     std::vector<RowMeaning> rows;
@@ -147,8 +149,8 @@ void gui_calls_list_fill() {
         add_row(note_row(cat_format(note, state.participant_limit), NoteFlag::grey));
     }
     if (state.entries.empty())
-        add_row(note_row(cat_text(state.loaded ? Text::no_calls_yet : Text::list_loading),
-                         NoteFlag::plain | NoteFlag::grey));
+        add_row(
+            note_row(cat_text(state.loaded ? state.empty_text : Text::list_loading), NoteFlag::plain | NoteFlag::grey));
     for (size_t i = 0; i < state.entries.size(); ++i) {
         const CallEntry& entry = state.entries[i];
         const ChatListRow& peer = *state.peers[entry.peer];
@@ -238,6 +240,9 @@ void take_page_end(CallsPageEnd& end) {
             state.complete = end.calls <= 0 || state.calls_loaded >= end.total || end.next_offset == 0;
         } else {
             state.complete = true;
+            // A history that did not come is not an empty one.
+            if (state.calls_loaded == 0)
+                state.empty_text = end.rc == API_ERR_TRANSPORT ? Text::calls_load_unanswered : Text::calls_load_refused;
         }
         state.loaded = true;
     }
