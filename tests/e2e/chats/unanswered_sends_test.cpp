@@ -39,6 +39,16 @@ protected:
                         : 0;
     }
 
+    /// How often the outbox has logged a send that got no answer.
+    size_t outbox_silences() {
+        const std::string log = log_text();
+        size_t count = 0;
+        for (size_t at = log.find(silence); at != std::string::npos; at = log.find(silence, at + 1))
+            ++count;
+        return count;
+    }
+    static constexpr std::string_view silence = "Ausgang: keine Antwort";
+
     /// Lets the program's clock run until `given_up` holds, as the service stays silent.
     void wait_in_silence(const std::function<bool()>& given_up) {
         for (int step = 0; step < 30 && !given_up(); ++step)
@@ -84,7 +94,7 @@ TEST_F(UnansweredSendTest, ASendThatTheServiceCarriedOutLateShowsOnce) {
              boxes();
              test.click("Send");
          },
-         "it is not known whether it was sent"},
+         ""}, // kept in the outbox, as a text is
         {"text", "messages.sendMessage", "Sam Okafor", "Do you still have my head torch?",
          [](UnansweredSendTest& test, const std::function<void()>& boxes) {
              boxes();
@@ -98,6 +108,7 @@ TEST_F(UnansweredSendTest, ASendThatTheServiceCarriedOutLateShowsOnce) {
         const size_t before = own_messages();
         const size_t asked_before = server.requests(send.method).size();
         std::string told;
+        const size_t silences_before = outbox_silences();
         server.mishandle_next(send.method, localdc::Mishap::hold_answer);
         send.send(*this, [&] {
             if (*send.told) {
@@ -112,7 +123,7 @@ TEST_F(UnansweredSendTest, ASendThatTheServiceCarriedOutLateShowsOnce) {
         if (*send.told)
             wait_in_silence([&] { return !told.empty(); });
         else
-            wait_in_silence([&] { return log_text().find("Ausgang: keine Antwort") != std::string::npos; });
+            wait_in_silence([&] { return outbox_silences() > silences_before; });
         EXPECT_THAT(told, testing::HasSubstr(send.told));
 
         server.release_answers();
