@@ -283,6 +283,13 @@ void announce_progress(RunningDownload& download, bool stalled = false) {
     post_progress(download.document.key, download.percent);
 }
 
+/// Whether the download has had no part in this run, and so shows nothing but its start. The GUI hears when that part
+/// is asked for and when it comes, and says that the download waits for the service while the part is late.
+void tell_first_part(const RunningDownload& download, bool asked) {
+    if (download.offset == download.file.resumed_at())
+        worker_post_event(WEVT_DOWNLOAD_FIRST_PART, {.a = download.document.key, .b = asked});
+}
+
 bool start_next() {
     worker_save_download_records();
     const std::string folder = folder_for(state.queue.front());
@@ -290,6 +297,7 @@ bool start_next() {
     state.queue.pop_front();
     if (state.running->file.is_open()) {
         announce_progress(*state.running);
+        tell_first_part(*state.running, true);
         return true;
     }
 
@@ -414,6 +422,7 @@ void worker_download_slice() {
     }
 
     download.retries = 0;
+    tell_first_part(download, false);
     download.offset += part.value.size();
     const bool size_reached = document.size != 0 && download.offset >= document.size;
     if (size_reached || part.value.size() < download_part_size_max)
