@@ -740,7 +740,8 @@ void wk_outbox_seal_copies() {
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since) {
     load();
     return std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
-        return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome();
+        return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome()
+               && !entry.place;
     });
 }
 

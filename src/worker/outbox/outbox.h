@@ -109,7 +109,8 @@ bool wk_outbox_keep_place(DialogIndex dialog, const OutboxPlace& place, int32_t 
 /// files stay as they are.
 void wk_outbox_seal_copies();
 
-/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox.
+/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox. A place,
+/// which ends no draft, does not count.
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
 
 /// The row of a chat, or of one of its topics, that a kept message or draft belongs to; made when need be.
