@@ -163,8 +163,10 @@ void show_download(DocumentKey file, DownloadState download, uint8_t percent = 0
 
 /// The file's messages say that the download waits for the service, in place of its percent, or no longer.
 void show_download_wait(DocumentKey file, bool waits) {
-    for (const CVChatMsg* message : gui_msglist_set_download_waits(file, waits, gui_current_chat()))
-        view().call(MUIM_ChatView_RelayoutMessage, message);
+    for (const CVChatMsg* message : gui_msglist_set_download_waits(file, waits, gui_current_chat())) {
+        if (parts.chat_view)
+            view().call(MUIM_ChatView_RelayoutMessage, message);
+    }
 }
 
 /// Whatever the worker says next of the download ends the wait for its first part: that part, the download's end, or
