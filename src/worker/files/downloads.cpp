@@ -283,8 +283,8 @@ void announce_progress(RunningDownload& download, bool stalled = false) {
     post_progress(download.document.key, download.percent);
 }
 
-/// Whether the download has had no part in this run, and so shows nothing but its start. The GUI hears when that part
-/// is asked for and when it comes, and says that the download waits for the service while the part is late.
+/// While the download has had no part in this run it shows nothing but its start: the GUI hears when its first part is
+/// asked for and when it has come, and says that the download waits for the service while the part is late.
 void tell_first_part(const RunningDownload& download, bool asked) {
     if (download.offset == download.file.resumed_at())
         worker_post_event(WEVT_DOWNLOAD_FIRST_PART, {.a = download.document.key, .b = asked});
