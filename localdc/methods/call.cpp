@@ -153,7 +153,7 @@ Json Call::updates(std::vector<Event> first) const {
         if (delivery.user == user)
             first.push_back(delivery.event);
     }
-    return view().updates(first);
+    return view().updates(first, any_sequenced(first) ? world.seq_for(user, true) : 0);
 }
 
 Json Call::affected(Id peer, std::string_view constructor) const {
