@@ -191,11 +191,17 @@ void Dispatcher::deliver(const SessionId& caller) {
         if (own == events.end() || login.dc != m_world.users.at(login.user).home_dc)
             continue;
         const Json container = container_for(login.user, own->second);
-        const bool tells_caller = container.value("seq", 0) != 0 && !m_world.answered(login.user);
         const auto is_listener = [&, key = key_id](const SessionId& session) {
-            return session.key_id == key && (session != caller || tells_caller);
+            return session.key_id == key && session != caller;
         };
         m_endpoint.push_objects(is_listener, {container});
+        // The calling session is not told what it did itself; when its answer did not carry the round's number, an
+        // empty container does, so that the next one is not taken for a gap.
+        const int32_t seq = container.value("seq", 0);
+        if (seq != 0 && !m_world.answered(login.user)) {
+            m_endpoint.push_objects([&, key = key_id](const SessionId& session) { return session == caller; },
+                                    {View(m_world, login.user).updates({}, seq)});
+        }
     }
     m_world.end_round();
 }

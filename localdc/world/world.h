@@ -138,7 +138,7 @@ public:
     /// 0 when the user has no numbered container in this round.
     int32_t round_seq(Id user) const;
     /// Whether the number of this round went out in the answer to the user's call. If not, the calling session is
-    /// told too, or it would meet a gap.
+    /// given it in an empty container, or it would meet a gap.
     bool answered(Id user) const;
     /// What is told after this goes in new containers.
     void end_round();

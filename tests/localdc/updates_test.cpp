@@ -115,14 +115,17 @@ TEST_F(Sequence, GrowsByOnePerContainerOfTheAccountsOwnChanges) {
     EXPECT_EQ(difference_from(pts)["state"]["seq"], start + 3);
 }
 
-// A session gets every number once: pushed, or in the answer to its own call, which is then not pushed to it again.
+// A session gets every number once and in turn: pushed, or in the answer to its own call, which is then not pushed to
+// it again, or alone when the answer to its call could not carry it.
 TEST_F(Sequence, ASessionMeetsEveryNumberOnceAndInTurn) {
     const Id group = server.world()->add_chat(ChatKind::group, sam, "Group", {me}).id;
     Client desk(server, me);
     const int32_t start = desk.call(make("updates.getState"))["seq"];
 
-    EXPECT_EQ(desk.call(pin(sam)), true); // answered with a Bool, so its change is pushed to the caller too
-    EXPECT_EQ(numbered_push(desk)["seq"], start + 1);
+    EXPECT_EQ(desk.call(pin(sam)), true); // answered with a Bool: the number comes alone, the change is known
+    const Json own = numbered_push(desk);
+    EXPECT_EQ(own["seq"], start + 1);
+    EXPECT_EQ(own["updates"], Json::array());
     group_changes(group); // from elsewhere
     EXPECT_EQ(numbered_push(desk)["seq"], start + 2);
 
