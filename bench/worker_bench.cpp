@@ -101,6 +101,10 @@ double least_of(Measure measure) {
 /// the service's threads, which encrypt the next part meanwhile: the best of fifteen is steady where that of seven
 /// was not. Each download has a fresh profile, whose files go with it: pages that earlier downloads left
 /// to be written would make the later ones slower.
+/// What a download spends beyond the cipher is nearly all the kernel's: each part is copied once out of the socket
+/// into the receive buffer, where it is decrypted and hashed, and once from there into the page cache, and each
+/// request passes the loopback. The worker's own instructions beyond the cipher's are a few in a thousand, so the
+/// figure stays below 1 by what the kernel takes to receive and store the file, however lean the worker is.
 double download_vs_cipher() {
     double best_cipher = std::numeric_limits<double>::max();
     double best_download = std::numeric_limits<double>::max();

@@ -36,6 +36,11 @@ HistoryPage load_page(DialogIndex dialog, const RawInputPeer& peer, PageWindow w
     return page;
 }
 
+/// No answer came: the call timed out, or the connection went before the answer.
+bool went_unanswered(HistoryResult rc) {
+    return rc == HistoryResult::transport_error || rc == HistoryResult::failed;
+}
+
 /// Sets `unanswered`, where given, when the service did not answer.
 std::optional<HistoryPage> load_newest(DialogIndex dialog, bool* unanswered = nullptr) {
     if (!worker_connected()) {
@@ -54,13 +59,15 @@ std::optional<HistoryPage> load_newest(DialogIndex dialog, bool* unanswered = nu
         return page;
     worker_report("tg_get_history rc=%ld %s", page.rc, history_error_text());
     if (unanswered)
-        *unanswered = page.rc == HistoryResult::transport_error || page.rc == HistoryResult::failed; // no answer came
+        *unanswered = went_unanswered(page.rc);
     return std::nullopt;
 }
 
-/// A newest page that got no answer, asked again once the service has spoken since.
+/// A page that got no answer: the newest one (`before` zero) or the one before message `before`. It is asked for
+/// again once the service has spoken since.
 struct UnansweredHistory {
     DialogIndex dialog = no_dialog;
+    int32_t before = 0;
     uint64_t socket_serial = 0;
     uint32_t frames = 0;
 
@@ -72,16 +79,20 @@ struct UnansweredHistory {
 
 thread_local std::vector<UnansweredHistory> unanswered_histories;
 
+/// Notes the page to be asked for again, in place of any earlier note of the same one.
+void note_unanswered(DialogIndex dialog, int32_t before) {
+    std::erase_if(unanswered_histories,
+                  [&](const UnansweredHistory& noted) { return noted.dialog == dialog && noted.before == before; });
+    unanswered_histories.push_back(
+        {dialog, before, main_connection().socket_serial, main_connection().session.recv_count});
+}
+
 void get_newest(DialogIndex dialog) {
     bool unanswered = false;
     const std::optional<HistoryPage> page = load_newest(dialog, &unanswered);
     if (!page) {
-        if (unanswered) {
-            std::erase_if(unanswered_histories,
-                          [dialog](const UnansweredHistory& noted) { return noted.dialog == dialog; });
-            unanswered_histories.push_back(
-                {dialog, main_connection().socket_serial, main_connection().session.recv_count});
-        }
+        if (unanswered)
+            note_unanswered(dialog, 0);
         return worker_post_event(WEVT_HISTORY_DONE,
                                  {.a = dialog, .b = unanswered ? history_asked_again : 0, .rc = history_failed});
     }
@@ -100,44 +111,34 @@ void tg_get_history(WorkerMsg& command) {
     get_newest(command.a);
 }
 
-void ask_unanswered_histories_again() {
-    if (unanswered_histories.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE
-        || !worker_logged_in())
-        return;
-    std::vector<DialogIndex> due;
-    std::erase_if(unanswered_histories, [&](const UnansweredHistory& history) {
-        if (history.waits_for_the_service())
-            return false;
-        due.push_back(history.dialog);
-        return true;
-    });
-    for (const DialogIndex dialog : due) {
-        if (worker_dialog(dialog))
-            get_newest(dialog);
-    }
-}
-
-/// For a command that names a dialog and one of its messages. `direction` is the word for the log.
-std::optional<HistoryPage> load_near(const WorkerMsg& command, std::string_view direction,
+/// For a page near one of a dialog's messages. `direction` is the word for the log.
+std::optional<HistoryPage> load_near(DialogIndex dialog, int32_t id, std::string_view direction,
                                      const std::function<HistoryPage(const RawInputPeer&)>& load) {
-    const auto peer = command.b > 0 ? request_peer(command.a) : std::nullopt;
+    const auto peer = id > 0 ? request_peer(dialog) : std::nullopt;
     if (!peer)
         return std::nullopt;
     HistoryPage page = load(*peer);
     if (page.ok())
         return page;
-    worker_report("history (%s %ld): rc=%ld", direction, command.b, page.rc);
+    worker_report("history (%s %ld): rc=%ld", direction, id, page.rc);
     return std::nullopt;
 }
 
-void wk_hist_before(WorkerMsg& command) {
-    const DialogIndex dialog = command.a;
-    const int32_t id = command.b;
-    const auto page = load_near(command, "vor", [&](const RawInputPeer& peer) {
-        return load_page(dialog, peer, {.offset_id = id, .limit = scroll_page_size});
+void get_older(DialogIndex dialog, int32_t id) {
+    HistoryResult failure = HistoryResult::unexpected; // as long as no call went
+    const auto page = load_near(dialog, id, "vor", [&](const RawInputPeer& peer) {
+        HistoryPage older = load_page(dialog, peer, {.offset_id = id, .limit = scroll_page_size});
+        failure = older.rc;
+        return older;
     });
-    if (!page)
-        return worker_post_event(WEVT_BEFORE_DONE, {.a = dialog, .rc = history_failed});
+    if (!page) {
+        // A page that got no answer is still to come, and the chat does not end there.
+        const bool unanswered = went_unanswered(failure) && worker_dialog(dialog);
+        if (unanswered)
+            note_unanswered(dialog, id);
+        return worker_post_event(WEVT_BEFORE_DONE,
+                                 {.a = dialog, .b = unanswered ? history_asked_again : 0, .rc = history_failed});
+    }
 
     int32_t posted = 0;
     for (const TlMessage& message : page->messages) {
@@ -151,11 +152,36 @@ void wk_hist_before(WorkerMsg& command) {
     worker_post_event(WEVT_BEFORE_DONE, {.a = dialog, .b = posted});
 }
 
+void wk_hist_before(WorkerMsg& command) {
+    get_older(command.a, command.b);
+}
+
+void ask_unanswered_histories_again() {
+    if (unanswered_histories.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE
+        || !worker_logged_in())
+        return;
+    std::vector<UnansweredHistory> due;
+    std::erase_if(unanswered_histories, [&](const UnansweredHistory& history) {
+        if (history.waits_for_the_service())
+            return false;
+        due.push_back(history);
+        return true;
+    });
+    for (const UnansweredHistory& page : due) {
+        if (!worker_dialog(page.dialog))
+            continue;
+        if (page.before == 0)
+            get_newest(page.dialog);
+        else
+            get_older(page.dialog, page.before);
+    }
+}
+
 void wk_hist_around(WorkerMsg& command) {
     const DialogIndex dialog = command.a;
     const int32_t id = command.b;
     int32_t half = around_page_size / 2;
-    const auto page = load_near(command, "um", [&](const RawInputPeer& peer) {
+    const auto page = load_near(dialog, id, "um", [&](const RawInputPeer& peer) {
         HistoryPage whole = load_page(dialog, peer, {id, -half, 2 * half});
         if (whole.rc != HistoryResult::inflate_failed)
             return whole;
@@ -179,8 +205,8 @@ void wk_hist_around(WorkerMsg& command) {
 void wk_hist_after(WorkerMsg& command) {
     const DialogIndex dialog = command.a;
     const int32_t id = command.b;
-    const auto page =
-        load_near(command, "nach", [&](const RawInputPeer& peer) { return load_page(dialog, peer, window_after(id)); });
+    const auto page = load_near(dialog, id, "nach",
+                                [&](const RawInputPeer& peer) { return load_page(dialog, peer, window_after(id)); });
     if (!page)
         return worker_post_event(WEVT_AFTER_DONE, {.a = dialog, .rc = history_failed});
 

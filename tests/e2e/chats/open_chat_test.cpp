@@ -463,4 +463,25 @@ TEST_F(OpenChatTest, AHistoryThatGotNoAnswerComesOnceTheServiceAnswers) {
     await([&] { return view_shows("Do you still have my head torch?"); });
 }
 
+/// A page of older messages asked for while the service holds back its answer comes once the answer is given up on
+/// and the service speaks again: the chat does not end where the silence began.
+TEST_F(OpenChatTest, AnOlderPageThatGotNoAnswerComesOnceTheServiceAnswers) {
+    open_jonas();
+    const size_t loaded = messages().records.size();
+    server.mishandle_next("messages.getHistory", localdc::Mishap::hold_answer);
+    const size_t asked_before = server.requests("messages.getHistory").size();
+    await([&] {
+        wheel(main_window().chat_view, -200);
+        return server.requests("messages.getHistory").size() > asked_before;
+    });
+    for (int step = 0; step < 30 && log_text().find("history (vor") == std::string::npos; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    ASSERT_THAT(log_text(), testing::HasSubstr("history (vor")) << "the program still waits for the service";
+    // What comes meanwhile, such as the answer to a ping, may already have let the page be asked again.
+
+    server.release_answers(); // the service speaks again
+    await([&] { return messages().records.size() > loaded && !messages().older_pending; });
+    EXPECT_FALSE(messages().at_beginning) << "the chat ends where the silence began";
+}
+
 } // namespace

@@ -100,8 +100,12 @@ void store_older(WorkerMsg& event) {
 
 void finish_older(WorkerMsg& event) {
     ChatMsgList* list = gui_msglist_get(event.a);
-    if (!list || !std::exchange(list->older_pending, false))
+    // A page that got no answer is asked for again once the service answers, and is still to come: the chat does
+    // not begin there.
+    constexpr int32_t asked_again = 2;
+    if (!list || !list->older_pending || (event.rc != 0 && event.b == asked_again))
         return;
+    list->older_pending = false;
     list->at_beginning |= event.rc != 0 || event.b == 0;
     if (event.b > 0 || list->info_message || !state.let_go.empty())
         gui_chatview_refresh(event.a, ListChange::older_prepended);
