@@ -72,7 +72,7 @@ struct Server::Parts {
 
 Server::Parts::Parts(ServerOptions given)
     : options(std::move(given)), journal(options.log), store(options.directory), rsa(store.rsa_key()),
-      network(store.ports(), faults, journal), world([this] { return now(); }),
+      network(store.ports(), store.is_lasting(), faults, journal), world([this] { return now(); }),
       endpoint(
           network, rsa, faults, journal, world.now, [this](Request& request) { return dispatcher.answer(request); },
           [this](uint64_t key_id) -> int& { return world.logins[key_id].layer; }),

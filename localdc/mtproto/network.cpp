@@ -61,10 +61,10 @@ uint16_t first_outgoing_port() {
     return range >> first && first <= 65'535 ? static_cast<uint16_t>(first) : 0;
 }
 
-/// A port for a server that is free to choose: one below those that the system hands to outgoing connections, which
-/// one of them may take while a server that keeps its ports is down, so that its restart could not have it back; or
+/// A port for a server that keeps its ports and is free to choose: one below those that the system hands to outgoing
+/// connections, which one of them may take while the server is down, so that its restart could not have it back; or
 /// 0, the system's own choice, where there is no room below them.
-uint16_t free_port_to_try() {
+uint16_t free_port_to_keep() {
     constexpr uint16_t lowest = 10'000;
     static const uint16_t end = first_outgoing_port();
     if (end <= lowest)
@@ -87,16 +87,16 @@ Network::Descriptor::~Descriptor() {
         ::close(m_number);
 }
 
-Network::Network(const Ports& ports, const Faults& faults, Journal& journal)
+Network::Network(const Ports& ports, bool keeps_ports, const Faults& faults, Journal& journal)
     : m_faults(faults), m_journal(journal), m_waker(checked(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")) {
     for (size_t index = 0; index < ports.size(); ++index) {
         for (int attempt = 0;; ++attempt) {
-            // A kept port must be had again; a free one is looked for a hundred times, then left to the system.
-            const bool choosing = ports[index] == 0 && attempt < 100;
+            // A kept port must be had again; a free one to keep is looked for a hundred times, then left to the system.
+            const bool choosing = ports[index] == 0 && keeps_ports && attempt < 100;
             m_listeners[index] =
                 Descriptor(checked(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0), "socket"));
             if (const auto port = listen_on_loopback(m_listeners[index].get(),
-                                                     choosing ? free_port_to_try() : ports[index], choosing)) {
+                                                     choosing ? free_port_to_keep() : ports[index], choosing)) {
                 m_ports[index] = *port;
                 break;
             }

@@ -28,8 +28,10 @@ public:
         std::function<void(ConnectionId)> on_close;
     };
 
-    /// A port of 0 takes a free one.
-    Network(const Ports& ports, const Faults& faults, Journal& journal);
+    /// A port of 0 takes a free one: for a server that keeps its ports, below those that the system hands to outgoing
+    /// connections, which could take one while it is down; for any other, one that the system chooses, which leaves
+    /// that range to those that keep theirs, lest one of them find its port taken when it starts again.
+    Network(const Ports& ports, bool keeps_ports, const Faults& faults, Journal& journal);
 
     const Ports& ports() const { return m_ports; }
     size_t connection_count() const;

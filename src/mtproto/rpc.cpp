@@ -214,10 +214,10 @@ private:
         m_carried_acks.clear();
 
         mtp_log("bad_msg_notification: code=%lu (%s)\n", code, bad_message_text(code));
-        // A request sent ahead has others behind it, which keep their numbers.
-        if (complaint.is(tl_id::bad_server_salt) && !m_is_sent)
-            mtp_take_back_seq_no(m_connection.session);
-        else if (!rpc_fix_time_offset(m_connection.session, packet_msg_id, code, m_clock_corrections))
+        // The salt has been taken on receipt. Sent again, the request is a new message with the next sequence number:
+        // what went after it has higher ones.
+        if (!complaint.is(tl_id::bad_server_salt)
+            && !rpc_fix_time_offset(m_connection.session, packet_msg_id, code, m_clock_corrections))
             m_answer = {.failure = RpcFailure::bad_message, .bad_message_code = code};
         if (is_waiting())
             resend();

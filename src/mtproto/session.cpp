@@ -119,6 +119,11 @@ bool MessageIdWindow::admit(uint64_t msg_id) {
     return true;
 }
 
+uint64_t MessageIdWindow::highest_up_to(uint64_t bound) const {
+    const auto above = m_seen.upper_bound(bound);
+    return above == m_seen.begin() ? 0 : *std::prev(above);
+}
+
 void MessageIdWindow::keep(uint64_t msg_id) {
     m_seen.insert(msg_id);
     if (m_seen.size() > capacity)
@@ -282,13 +287,10 @@ bool rpc_fix_time_offset(MtpSession& session, uint64_t service_msg_id, uint32_t 
     const int32_t offset = offset_to_clock_of(service_msg_id);
     mtp_log("   time_offset: %+ld -> %+ld s (err=%lu)\n", session.time_offset, offset, error_code);
     mtp_take_clock_of_notice(session, service_msg_id);
-    session.last_msg_id = 0;
-    mtp_take_back_seq_no(session);
+    // The new clock may be behind the ids sent: for code 17, and whenever the notice was read in a later second than
+    // the one it was made in, as its whole seconds are all that is read.
+    const uint64_t taken_seconds_max = uint64_t{mtp_now() + session.time_offset} + msg_id_taken_lead_max;
+    session.last_msg_id = session.sent_ids.highest_up_to(((taken_seconds_max + 1) << 32) - 1);
     ++corrections;
     return true;
-}
-
-void mtp_take_back_seq_no(MtpSession& session) {
-    if (session.content_count > 0)
-        --session.content_count;
 }

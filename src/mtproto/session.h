@@ -29,6 +29,8 @@ public:
     bool admit(uint64_t msg_id);
 
     bool contains(uint64_t msg_id) const { return m_seen.contains(msg_id); }
+    /// The highest kept id that is not above `bound`, or 0.
+    uint64_t highest_up_to(uint64_t bound) const;
 
 private:
     std::set<uint64_t> m_seen;
@@ -124,9 +126,13 @@ DecryptResult mtp_decrypt(MtpSession& session, ByteSpan packet, MtpPacket& opene
 /// Takes the service's clock from a notice of a wrong salt or clock, one of the two things that may set it.
 void mtp_take_clock_of_notice(MtpSession& session, uint64_t notice_msg_id);
 
+/// How far ahead of its clock the service takes a message id of ours, in seconds.
+inline constexpr int64_t msg_id_taken_lead_max = 30;
+
 /// Answers the service's complaint about a message id (codes 16 and 17) by taking its clock, at most twice per
 /// request: `corrections` counts. Returns whether the request may be sent again.
+///
+/// Ids go on from the new clock, yet above every id that the service may have taken, as the ids of a session must
+/// grow: only those too far ahead of its clock, which it has turned down, are left behind. The request that is sent
+/// again is a new message, with a new id and the next sequence number, since what was sent after it has higher ones.
 bool rpc_fix_time_offset(MtpSession& session, uint64_t service_msg_id, uint32_t error_code, int& corrections);
-
-/// For a request that the service has turned down: its second sending has the same sequence number.
-void mtp_take_back_seq_no(MtpSession& session);

@@ -46,6 +46,8 @@ struct LoopState {
     /// The GUI has asked the worker to quit, which may end the waits too when it runs out of patience: they are not
     /// resumed then.
     bool quit_asked = false;
+    /// A call waits for the service, and the loop serves the port from inside its wait.
+    bool in_socket_wait = false;
 };
 
 thread_local LoopState state;
@@ -56,9 +58,15 @@ void resume_waits() {
         SetSignal(0, SIGBREAKF_CTRL_C);
 }
 
+/// A quit that comes while a call waits ends that wait at once, and every wait after it, as the break after the GUI's
+/// patience would: the program is closing, and the service's answer would come too late to be shown. The messages of
+/// the outbox and the drafts are on disk, and go at the next start.
 void note_taken(const WorkerMsg& message) {
-    if (message.type != NT_REPLYMSG && message.code == WCMD_QUIT)
-        state.quit_asked = true;
+    if (message.type == NT_REPLYMSG || message.code != WCMD_QUIT || state.quit_asked)
+        return;
+    state.quit_asked = true;
+    if (state.in_socket_wait)
+        worker_end_call_waits();
 }
 
 void quit() {
@@ -188,6 +196,7 @@ void hold(std::unique_ptr<WorkerMsg> message) {
 /// the service has answered; everything else waits, in its order, for the loop.
 void serve_during_call() {
     SetSignal(0, port_signal(state.command_port));
+    const ScopedValue in_wait(state.in_socket_wait, true);
     while (auto message = GetMsg<WorkerMsg>(state.command_port)) {
         note_taken(*message);
         if (message->type == NT_REPLYMSG)
@@ -318,6 +327,10 @@ void forget_shared_state() {
 } // namespace
 
 void worker_after_command() {
+    // A quit has ended the waits: a receive now would find the connection broken, and the quit could no longer say
+    // that the account goes offline. What waits to be received or sent does so for the next start.
+    if (state.quit_asked && (SetSignal(0, 0) & SIGBREAKF_CTRL_C))
+        return;
     if (worker_login_state() != LOGIN_IDLE)
         return worker_login_after_command();
 
@@ -342,6 +355,10 @@ bool worker_message_waiting() {
 
 bool worker_in_call() {
     return state.in_call;
+}
+
+bool worker_quitting() {
+    return state.quit_asked;
 }
 
 void worker_end_call_waits() {

@@ -15,6 +15,10 @@ bool worker_message_waiting();
 /// the service nor wait for anything.
 bool worker_in_call();
 
+/// The GUI has asked the worker to quit, which ends the waits of calls (see `worker_end_call_waits`): a call that got
+/// no answer since may have got none for that alone.
+bool worker_quitting();
+
 /// Ends the waits of the calls under way at once, as failures of their connection, and so every wait until the command
 /// or the background step around them has returned. For a command taken during a call (see `worker_in_call`) that
 /// makes the call's answer worthless, as the cancel of the download whose part it awaits: whoever made the call must

@@ -245,10 +245,13 @@ TEST(Server, KeepsKeysPortsAndWorldAcrossARestart) {
     auto server = std::make_unique<TestServer>(options);
     const AuthKey key = server->make_auth_key(me);
     const uint16_t port = server->port();
-    // Its ports lie below those that outgoing connections are given, one of which could take a port while it is down.
+    // Its ports lie below those that outgoing connections are given, one of which could take a port while it is down;
+    // a server that keeps nothing leaves that range to those that keep their ports, lest it take one while they are
+    // down.
     std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
     if (unsigned first_outgoing = 0; range >> first_outgoing && first_outgoing > 10'000) {
         EXPECT_LT(port, first_outgoing);
+        EXPECT_GE(TestServer().port(), first_outgoing);
     }
     const std::string public_key = server->public_key_pem();
     server->world()->send_text(second_account.id, me, "remember me");

@@ -181,6 +181,17 @@ TEST_F(Call, ResendsOnlySoOften) {
     EXPECT_EQ(tg_ping(connection), SessionResult::no_pong);
 }
 
+// A session begun with our clock ahead of the service's sends ids ahead of its clock, which it takes. Once a correction
+// has set our clock back, the ids go on above those.
+TEST_F(Call, ARequestSentAgainAfterOurClockWasSetBackFollowsWhatWentBefore) {
+    server.faults()->clock_skew = -20;
+    connect_as(localdc::first_account.id);
+    for (const uint32_t code : {16, 17}) {
+        server.reject_next_message(code, 1);
+        EXPECT_FALSE(call().failed()) << code;
+    }
+}
+
 TEST_F(Call, PushedUpdatesAreTakenPackedOrNotAndDoNotCount) {
     for (const size_t gzip_threshold : {0, 1000}) {
         server.faults()->gzip_threshold = gzip_threshold;
@@ -391,14 +402,18 @@ TEST_F(Call, APartSentAheadIsKeptByTheCallThatMeetsItAndAskedForAgainOnlyWhenLos
     EXPECT_EQ(part_at(2 * size, waited_for), std::string(size, 'c'));
     EXPECT_EQ(server.requests("upload.getFile").size(), 3U) << "none asked for twice";
 
-    // Turned down with the old salt while another call waited, and sent on a socket that has gone since.
+    // Turned down with the old salt while another call waited, or while it was awaited itself, and sent on a socket
+    // that has gone since.
     server.rotate_salt();
     const auto turned_down = rpc_send_file_part(connection, location, 3 * size, size);
     EXPECT_EQ(call().ctor, tl_id::bool_true);
     EXPECT_EQ(part_at(3 * size, turned_down), std::string(size, 'd'));
-    const auto lost = rpc_send_file_part(connection, location, 4 * size, size);
+    server.rotate_salt();
+    const auto awaited = rpc_send_file_part(connection, location, 4 * size, size);
+    EXPECT_EQ(part_at(4 * size, awaited), std::string(size, 'e'));
+    const auto lost = rpc_send_file_part(connection, location, 5 * size, size);
     ASSERT_EQ(tg_reopen_socket(connection, "127.0.0.1", server.port()), ConnectResult::connected);
-    EXPECT_EQ(part_at(4 * size, lost), std::string(size, 'e'));
+    EXPECT_EQ(part_at(5 * size, lost), std::string(size, 'f'));
     EXPECT_TRUE(connection.ahead.empty());
 }
 

@@ -91,6 +91,61 @@ TEST_F(Session, CorrectsItsClockTwiceAndOnlyForTheTwoCodes) {
     EXPECT_EQ(session.content_count, 0U);
 }
 
+/// The msg_id and seq_no of a packet that we sent, as the service reads them.
+std::pair<uint64_t, uint32_t> header_of(const MtpSession& session, Bytes packet) {
+    const ByteSpan plaintext = ByteSpan(packet).subspan(24);
+    mtp_kdf(session, ByteView(packet).subspan(8, 16), Sender::client).decrypt(plaintext);
+    return {load_le<uint64_t>(plaintext, 16), load_le<uint32_t>(plaintext, 24)};
+}
+
+// The service orders the messages of a session by their ids, and their sequence numbers must grow in that order. So
+// after a correction the next id is above all that the service may have taken, and the request sent again comes
+// after all that went before it.
+TEST_F(Session, ACorrectionKeepsIdsAndSequenceNumbersGrowing) {
+    struct Case {
+        std::string_view what;
+        std::vector<int32_t> offsets; ///< ours, while a request and an acknowledgement went
+        uint32_t code;
+        int32_t notice_lead; ///< of the clock of the notice over ours
+        size_t taken;        ///< the first so many of the messages may have been taken
+        uint32_t seconds;    ///< of the next id
+    };
+    const Case cases[] = {
+        {"a notice read in the second after it was made", {0, 0}, 16, -1, 4, now},
+        {"our clock slow", {0}, 16, 1000, 2, now + 1000},
+        {"our clock fast", {1000}, 17, 0, 0, now},
+        {"our clock fast after messages that went in time", {0, 1000}, 17, 0, 2, now},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        MtpSession sending;
+        sending.auth_key = session.auth_key;
+        std::vector<std::pair<uint64_t, uint32_t>> sent;
+        const auto send = [&](MessageClass message_class) {
+            const auto packet = mtp_encrypt(sending, Bytes(4), message_class);
+            EXPECT_TRUE(packet);
+            return header_of(sending, packet.value_or(Bytes(80)));
+        };
+        for (const int32_t offset : test.offsets) {
+            sending.time_offset = offset;
+            sent.push_back(send(MessageClass::content));
+            sent.push_back(send(MessageClass::service));
+        }
+        int corrections = 0;
+        ASSERT_TRUE(rpc_fix_time_offset(sending, server_id(now + test.notice_lead), test.code, corrections));
+        EXPECT_EQ(sending.time_offset, test.notice_lead);
+
+        const auto [msg_id, seq_no] = send(MessageClass::content);
+        EXPECT_EQ(msg_id >> 32, test.seconds);
+        for (size_t index = 0; index < sent.size(); ++index) {
+            if (index < test.taken) {
+                EXPECT_GT(msg_id, sent[index].first) << index;
+            }
+            EXPECT_GT(seq_no, sent[index].second) << index;
+        }
+    }
+}
+
 TEST_F(Session, RejectsMalformedFramesWithoutATrace) {
     const Frame frames[] = {
         {.msg_id = server_id(now + 99) + 1},

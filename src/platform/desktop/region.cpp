@@ -1,6 +1,7 @@
 #include "platform/desktop/region.h"
 
 #include <algorithm>
+#include <utility>
 
 void Region::add(Rect area) {
     if (area.empty() || std::any_of(m_rects.begin(), m_rects.end(), [area](Rect rect) { return rect.contains(area); }))
@@ -10,23 +11,35 @@ void Region::add(Rect area) {
 }
 
 void Region::remove(Rect area) {
-    std::vector<Rect> remaining;
-    for (const Rect rect : m_rects) {
+    // In place: a rectangle that the hole cuts gives way to its first piece, and the others follow at the end, where
+    // they need no test, as the hole misses them.
+    bool emptied = false;
+    const size_t count = m_rects.size();
+    for (size_t index = 0; index < count; ++index) {
+        const Rect rect = m_rects[index];
         const Rect hole = rect.intersected(area);
-        if (hole.empty()) {
-            remaining.push_back(rect);
+        if (hole.empty())
             continue;
-        }
         const Rect above = Rect::from_edges(rect.x, rect.y, rect.right(), hole.y);
         const Rect left = Rect::from_edges(rect.x, hole.y, hole.x, hole.bottom());
         const Rect right = Rect::from_edges(hole.right(), hole.y, rect.right(), hole.bottom());
         const Rect below = Rect::from_edges(rect.x, hole.bottom(), rect.right(), rect.bottom());
+        bool replaced = false;
         for (const Rect piece : {above, left, right, below}) {
-            if (!piece.empty())
-                remaining.push_back(piece);
+            if (piece.empty())
+                continue;
+            if (!std::exchange(replaced, true))
+                m_rects[index] = piece;
+            else
+                m_rects.push_back(piece);
+        }
+        if (!replaced) {
+            m_rects[index] = {};
+            emptied = true;
         }
     }
-    m_rects = std::move(remaining);
+    if (emptied)
+        std::erase_if(m_rects, [](Rect rect) { return rect.empty(); });
 }
 
 Region Region::intersected(const Region& other) const {

@@ -218,7 +218,7 @@ void show_read_times() {
         worker_connected() ? api_account_update_global_privacy_settings(main_connection()) : API_ERR_TRANSPORT;
     if (status.ok())
         state.global.flags.clear(GlobalPrivacyFlag::hide_read_times);
-    worker_post_event(WEVT_ACCOUNT_QUERY, {.text = error_or_code(status)});
+    worker_post_event(WEVT_ACCOUNT_QUERY, {.rc = status.rc, .text = error_or_code(status)});
 }
 
 } // namespace

@@ -56,6 +56,7 @@ void wk_send_peer_action(WorkerMsg& command) {
 
     const Offence offence{*chat, command.b, sender, wanted.has(PeerAction::about_reaction)};
     Flags<PeerAction> done;
+    ApiResult first_rc = API_OK;
     std::string first_error;
     for (const Measure& measure : measures) {
         if (!wanted.has(measure.action))
@@ -65,10 +66,12 @@ void wk_send_peer_action(WorkerMsg& command) {
         if (status.ok())
             continue;
         worker_report("%s: %s", measure.log_name, error_or_no_answer(status));
-        if (first_error.empty())
+        if (first_error.empty()) {
+            first_rc = status.rc;
             first_error = error_or_unknown(status);
+        }
     }
-    worker_post_event(WEVT_PEER_ACTION_DONE, {.a = command.a, .b = done, .text = first_error});
+    worker_post_event(WEVT_PEER_ACTION_DONE, {.a = command.a, .b = done, .rc = first_rc, .text = first_error});
 }
 
 } // namespace

@@ -167,11 +167,16 @@ void tell(DialogIndex dialog, int32_t message_id, const ApiStatus& status) {
     worker_post_event(WEVT_EDIT_FAILED, {.a = dialog, .b = message_id, .text = status.error});
 }
 
-/// An edit made while not connected is told as failed too: it is kept only until its answer, not for later.
+/// An edit made while not connected is told as failed too: it is kept only until its answer, not for later. One that
+/// a quit cut off has had no answer: it stays kept, and goes at the next start as one that a kill cut off.
 void edit_message(WorkerMsg& command) {
     const std::string markup(command_text(command));
     wk_edit_keep(command.a, command.b, markup);
     const ApiStatus status = send_edit(command.a, command.b, markup);
+    if (status.rc == API_ERR_TRANSPORT && worker_quitting()) {
+        worker_report("Bearbeitung von Nachricht %ld geht beim naechsten Start", command.b);
+        return;
+    }
     wk_edit_answered(command.a, command.b, markup);
     tell(command.a, command.b, status);
 }

@@ -63,11 +63,12 @@ PortRef worker_start(const PortRef& gui_port, const WorkerEntry& entry) {
     return worker_port;
 }
 
-void worker_stop(const PortRef& gui_port, const PortRef& worker_port) {
+bool worker_stop(const PortRef& gui_port, const PortRef& worker_port) {
     if (!worker_port || !running_worker)
-        return;
+        return true;
     worker_send_cmd(worker_port, gui_port, WCMD_QUIT);
 
+    bool interrupted = false;
     const SignalMask ended = running_worker->ended.mask();
     for (SignalMask signals = 0; !(signals & ended);) {
         reply_events_unread(gui_port);
@@ -75,10 +76,12 @@ void worker_stop(const PortRef& gui_port, const PortRef& worker_port) {
         if (!signals) {
             std::fputs("Corvalen: the worker does not answer - no longer waiting for it\n", stderr);
             Signal(running_worker->process->task(), SIGBREAKF_CTRL_C);
+            interrupted = true;
         }
     }
     running_worker.reset();
     reply_events_unread(gui_port);
+    return !interrupted;
 }
 
 bool worker_send_cmd(const PortRef& worker_port, const PortRef& reply_port, WorkerCode code, WorkerArg a, WorkerArg b,

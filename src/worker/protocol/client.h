@@ -20,8 +20,10 @@ using WorkerEntry = std::function<void(const WorkerStartup&)>;
 PortRef worker_start(const PortRef& gui_port, const WorkerEntry& entry);
 
 /// Lets the worker finish the commands that it has, and returns when it has ended; its last events are replied unread.
-/// A worker that waits for a silent service is interrupted. Does nothing for a null `worker_port`.
-void worker_stop(const PortRef& gui_port, const PortRef& worker_port);
+/// A worker that waits for a silent service ends that wait itself when the quit comes; one that still gives no sign of
+/// ending after some seconds is interrupted. Returns whether it ended without that interruption (true for a null
+/// `worker_port`, for which it does nothing).
+bool worker_stop(const PortRef& gui_port, const PortRef& worker_port);
 
 // All senders return false, and send nothing, when `worker_port` is null.
 

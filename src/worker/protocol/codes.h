@@ -180,7 +180,7 @@ enum WorkerCode : int32_t {
     WCMD_REACTIONS_DETAIL = 200,    ///< text: emoji, tab, page offset. -> WEVT_REACTIONS_LIST.
     WEVT_REACTIONS_LIST = 201,      ///< a, b as sent, data: ReactionList.
     WCMD_PEER_ACTION = 202,         ///< text: a user id, blank, PeerAction bits. -> WEVT_PEER_ACTION_DONE.
-    WEVT_PEER_ACTION_DONE = 203,    ///< a: dialog, b: the PeerAction bits that succeeded, the first error.
+    WEVT_PEER_ACTION_DONE = 203,    ///< a: dialog, b: the PeerAction bits that succeeded, rc and text: the first error.
     WCMD_TRANSLATE = 214,           ///< data: TranslateRequest. -> WEVT_TRANSLATIONS.
     WEVT_TRANSLATIONS = 215,        ///< a: dialog, b: the request's tag, data: TranslationSet; or rc and error.
     WCMD_TOGGLE_TRANSLATIONS = 219, ///< b: 1 to hide the chat's translation offer.
@@ -329,7 +329,7 @@ enum WorkerCode : int32_t {
     WCMD_SET_PROFILE_PHOTO = 148,  ///< a: dialog or PhotoTarget, text: a file; empty removes. -> WEVT_PHOTO_SET.
     WEVT_PHOTO_SET = 149,          ///< a: PeerKey, b: dialog or PhotoTarget, rc, error.
     WCMD_ACCOUNT_QUERY = 204,      ///< Stops hiding the account's read times. -> WEVT_ACCOUNT_QUERY.
-    WEVT_ACCOUNT_QUERY = 205,      ///< text: empty, or the error.
+    WEVT_ACCOUNT_QUERY = 205,      ///< rc, text: empty, or the error.
     WCMD_GET_HISTORY_TTL = 256,    ///< -> WEVT_HISTORY_TTL.
     WCMD_SET_HISTORY_TTL = 257,    ///< a: seconds. -> WEVT_HISTORY_TTL.
     WEVT_HISTORY_TTL = 258,        ///< a: the default auto-delete period, b as sent, text: the log line, rc.

@@ -455,6 +455,55 @@ TEST_F(CreateChatTest, ANewChannelWithoutAnAnswerIsToldAsUncertain) {
     EXPECT_FALSE(shows("could not be created"));
 }
 
+/// A public link that the service refuses for another reason than the name, or does not answer, is told over the
+/// window, which stays with the name for another try; the second try saves it.
+TEST_F(CreateChatTest, ANewChannelsLinkThatIsNotSavedIsToldOverItsWindow) {
+    from_side_menu("New Channel");
+    await([&] { return has_window("New Channel"); });
+    type("Ridge Reports");
+    click("Create");
+    await_text("Public Channel");
+    type("ridgereports");
+    await_text("This link is available");
+    const struct {
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view told;
+    } cases[] = {
+        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+         "The public link could not be saved: Too many tries. Please try again in 30 seconds."},
+        {std::nullopt, "Telegram did not answer: it is not known whether the link was saved."},
+    };
+    for (const auto& [refusal, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
+                       [&] {
+                           box = box_text();
+                           owner = box_owner();
+                           screenshot("channel_link_refused");
+                           press_key(RAWKEY_RETURN);
+                       });
+        if (refusal)
+            server.fail_next("channels.updateUsername", *refusal);
+        else
+            server.mishandle_next("channels.updateUsername", localdc::Mishap::ignore);
+        const size_t asked = server.requests("channels.updateUsername").size();
+        click("Save");
+        await_request("channels.updateUsername", asked + 1);
+        if (!refusal) {
+            EXPECT_TRUE(has_window("New Channel - waiting for Telegram..."));
+        }
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, "New Channel");
+        EXPECT_FALSE(picker_is_open());
+        EXPECT_TRUE(shows("ridgereports"));
+    }
+    click("Save");
+    await([&] { return picker_is_open(); });
+    EXPECT_EQ(chat_titled("Ridge Reports")->profile.value("username", ""), "ridgereports");
+}
+
 TEST_F(CreateChatTest, ARefusedSubscriberIsExplained) {
     from_side_menu("New Channel");
     await([&] { return has_window("New Channel"); });
@@ -587,6 +636,74 @@ TEST_F(CommunityTest, MakesACommunityForAGroupAndAddsAnotherChatToIt) {
     await([&] { return communities_at_service()[0]["chats"].size() == 2; });
 }
 
+/// A community that is refused or gets no answer is told over "New Community", named, and the window stays with the
+/// name; so is a chat that could not be added, over "Community".
+TEST_F(CommunityTest, AFailedCommunityChangeIsToldByName) {
+    open_community_choice(row_titled("Weekend Hikers"));
+    await_text("Create Community");
+    click("Create Community");
+    await([&] { return has_window("New Community"); });
+    type("Valley Walkers");
+    const struct {
+        std::string_view method;
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        std::string_view owner;
+        std::string_view told;
+    } cases[] = {
+        {"communities.create", localdc::RpcError{400, "COMMUNITY_TITLE_INVALID"}, "New Community",
+         "The community could not be created: COMMUNITY_TITLE_INVALID"},
+        {"communities.create", std::nullopt, "New Community",
+         "Telegram did not answer: it is not known whether the community was created."},
+        {"communities.togglePeerLink", localdc::RpcError{400, "COMMUNITY_PEERS_TOO_MUCH_10"}, "Community",
+         "The community could not be changed:"},
+        {"communities.togglePeerLink", std::nullopt, "Community",
+         "Telegram did not answer: it is not known whether the community was changed."},
+    };
+    for (const auto& [method, refusal, owner_wanted, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner;
+        const auto take_the_box = [&] {
+            meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                           [&] {
+                               box = box_text();
+                               owner = box_owner();
+                               screenshot("community_refused");
+                               press_key(RAWKEY_RETURN);
+                           });
+        };
+        if (refusal)
+            server.fail_next(method, *refusal);
+        else
+            server.mishandle_next(method, localdc::Mishap::ignore);
+        const size_t asked = server.requests(method).size();
+        if (method == "communities.create") {
+            meanwhile([&] { click("Create"); });
+            take_the_box();
+            press_key(RAWKEY_RETURN);
+        } else {
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+            take_the_box();
+            click("Valley Walkers");
+        }
+        await_request(method, asked + 1);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(owner, owner_wanted);
+        if (method == "communities.create" && told.starts_with("Telegram")) {
+            // Made for real now, to add another chat to it.
+            EXPECT_TRUE(has_window("New Community"));
+            meanwhile([&] { click("Create"); });
+            press_key(RAWKEY_RETURN);
+            await([&] { return !has_window("New Community"); });
+            open_community_choice(row_titled("Ridge Reports"));
+            await_text("Valley Walkers");
+        }
+    }
+    EXPECT_TRUE(has_window("Community"));
+    EXPECT_EQ(communities_at_service()[0]["chats"].size(), 1u) << "nothing added";
+}
+
 /// The cropped square of a photo chosen for a community that is not made is plain, and sent by nothing.
 TEST_F(CommunityTest, APhotoForACommunityThatIsNotMadeGoesWithItsWindow) {
     open_community_choice(row_titled("Weekend Hikers"));
@@ -673,10 +790,17 @@ TEST_F(CommunityTest, ANewCommunityAndAFullOneAreTold) {
     await_text("Valley Walkers");
     meanwhile([&] { press_key(RAWKEY_RETURN); });
     meanwhile([&] { press_key(RAWKEY_RETURN); });
+    std::string told;
+    meanwhile_when([&] { return shows("could not be changed"); },
+                   [&] {
+                       told = box_text();
+                       screenshot("community_full");
+                       press_key(RAWKEY_RETURN);
+                   });
     click("Valley Walkers");
     await_request("communities.togglePeerLink");
-    await_text("Limit of 100 chats reached.");
-    screenshot("community_full");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The community could not be changed: Limit of 100 chats reached."));
     EXPECT_TRUE(has_window("Community")) << "another community may have room";
 }
 

@@ -140,14 +140,16 @@ TEST_F(ProfilePhotoTest, AnUnreadablePictureIsReported) {
     EXPECT_FALSE(has_window("Crop Picture"));
 }
 
-/// A photo that the service takes and never answers may have been set: the box says so and names no reason.
+/// A photo that the service takes and never answers may have been set: the box says so and names no reason. Like a
+/// refusal, it is told over the Info window where the photo was chosen.
 TEST_F(ProfilePhotoTest, APhotoWithoutAnAnswerIsToldAsUncertain) {
     open_crop_window();
-    std::string told;
+    std::string told, owner;
     meanwhile_when([&] { return shows("Telegram did not answer"); },
                    [&] {
                        told = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
                        std::ranges::replace(told, '\n', ' ');
+                       owner = box_owner();
                        press_key(RAWKEY_RETURN);
                    });
     server.mishandle_next("photos.uploadProfilePhoto", localdc::Mishap::ignore);
@@ -156,6 +158,26 @@ TEST_F(ProfilePhotoTest, APhotoWithoutAnAnswerIsToldAsUncertain) {
     await([&] { return !told.empty(); });
     EXPECT_THAT(told, testing::HasSubstr("it is not known whether the photo was changed"));
     EXPECT_THAT(told, testing::Not(testing::HasSubstr("could not be changed")));
+    EXPECT_EQ(owner, "Info");
+}
+
+TEST_F(ProfilePhotoTest, ARefusedPhotoIsToldOverTheInfoWindow) {
+    open_crop_window();
+    std::string told, owner;
+    meanwhile_when([&] { return shows("could not be changed"); },
+                   [&] {
+                       told = box_text();
+                       owner = box_owner();
+                       screenshot("profile_photo_refused");
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.fail_next("photos.uploadProfilePhoto", {400, "PHOTO_CROP_SIZE_SMALL"});
+    click("Save");
+    await_request("photos.uploadProfilePhoto");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("PHOTO_CROP_SIZE_SMALL"));
+    EXPECT_EQ(owner, "Info");
+    EXPECT_TRUE(has_window("Info"));
 }
 
 } // namespace

@@ -121,15 +121,17 @@ protected:
     }
 
     /// The menu offers to show when, which asks whether to show the account's own read times first.
-    void read_when_asked() {
+    void read_when_asked(std::function<void()> then = {}) {
         if (!shows("show when"))
-            return meanwhile([this] { read_when_asked(); });
+            return meanwhile([this, then] { read_when_asked(then); });
         screenshot("reactions_show_when");
         click("show when");
-        meanwhile([this] {
+        meanwhile([this, then] {
             EXPECT_TRUE(shows("To see when Sam Okafor read the message,"));
             screenshot("reactions_read_date_prompt");
             click("Show My Read Time");
+            if (then)
+                then();
         });
     }
 
@@ -343,6 +345,76 @@ TEST_F(ReactionsTest, AHiddenReadTimeIsShownAfterAskingAndTheServiceHidesItNoMor
     meanwhile([&] { close_when_told(told); });
     right_click(message_with("Do you still have my head torch?"));
     EXPECT_TRUE(told);
+}
+
+/// Each failure says which action failed, or that the service did not answer, over the main window under the action's
+/// name; what did not go stays as it was.
+TEST_F(ReactionsTest, AFailedActionOnAReactionOrTheReadTimesIsToldByName) {
+    const localdc::Id noor = peer("Noor Haddad");
+    server.world()->users.at(robin).settings["global_privacy"] =
+        make("globalPrivacySettings", {{"hide_read_marks", true}});
+    open_hikers();
+    noor_fires_at_the_plan();
+    const struct {
+        std::string_view method;
+        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        bool report;
+        std::string_view title;
+        std::string_view told;
+    } cases[] = {
+        {"channels.reportSpam", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, true, "Report Spam",
+         "The report could not be sent: CHAT_ADMIN_REQUIRED"},
+        {"messages.deleteParticipantReaction", localdc::RpcError{420, "FLOOD_WAIT_120"}, false, "Delete this reaction",
+         "The reaction could not be deleted: Too many tries. Please try again in 2 minutes."},
+        {"messages.deleteParticipantReaction", std::nullopt, false, "Delete this reaction",
+         "Telegram did not answer: it is not known whether the reaction was deleted."},
+        {"account.setGlobalPrivacySettings", localdc::RpcError{400, "PRIVACY_INVALID"}, false, "Show Your Read Date",
+         "Your read times could not be shown: PRIVACY_INVALID"},
+        {"account.setGlobalPrivacySettings", std::nullopt, false, "Show Your Read Date",
+         "Telegram did not answer: it is not known whether your read times are shown now."},
+    };
+    for (const auto& [method, refusal, report, title, told] : cases) {
+        SCOPED_TRACE(told);
+        std::string box, owner, box_title;
+        const auto take_the_box = [&] {
+            meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                           [&] {
+                               box = box_text();
+                               owner = box_owner();
+                               box_title =
+                                   static_cast<const host::HeadlessWindow*>(desktop().active_window())->options().title;
+                               screenshot("reaction_action_refused");
+                               press_key(RAWKEY_RETURN);
+                           });
+        };
+        if (refusal)
+            server.fail_next(method, *refusal);
+        else
+            server.mishandle_next(method, localdc::Mishap::ignore);
+        const size_t asked = server.requests(method).size();
+        if (method == "account.setGlobalPrivacySettings") {
+            open_chat("Sam Okafor", "Do you still have my head torch?");
+            meanwhile([&] { read_when_asked(take_the_box); });
+            right_click(message_with("Do you still have my head torch?"));
+        } else {
+            if (!has_reacted(robins_message("The ridge wins."), noor)) // deleted beside a refused report
+                noor_fires_at_the_plan();
+            delete_noors_fire();
+            if (report)
+                click("Report Spam");
+            take_the_box();
+            click("Delete");
+        }
+        await_request(method, asked + 1);
+        await([&] { return !box.empty(); });
+        EXPECT_THAT(box, testing::HasSubstr(told));
+        EXPECT_EQ(box_title, title);
+        EXPECT_EQ(owner, "Corvalen");
+        if (method == "account.setGlobalPrivacySettings")
+            open_hikers();
+    }
+    EXPECT_TRUE(has_reacted(robins_message("The ridge wins."), noor)) << "ignored, so not deleted";
+    EXPECT_TRUE(server.world()->users.at(robin).settings["global_privacy"].value("hide_read_marks", false));
 }
 
 /// Hikers where no member may send photos.

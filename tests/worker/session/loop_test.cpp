@@ -1,3 +1,4 @@
+#include "../messages/messages_test.h"
 #include "support/worker/worker_test.h"
 #include "worker/events.h"
 #include "worker/request.h"
@@ -41,6 +42,7 @@ TEST_F(Loop, StoppingWithEventsOutstandingEndsAtOnce) {
     stop_worker();
 
     EXPECT_TRUE(IsMsgPortEmpty(gui_port));
+    EXPECT_TRUE(server.wait_for("account.updateStatus", 2)); // the quit does not wait for its answer
     EXPECT_EQ(server.last_request("account.updateStatus")["offline"], true);
     start_worker();
 }
@@ -54,6 +56,49 @@ TEST_F(Loop, StoppingDoesNotWaitForASilentService) {
     const Duration start = GetUpTime();
     stop_worker();
     EXPECT_LT(GetUpTime() - start, 30s);
+}
+
+/// The break that ends a worker which does not end by itself comes by the program's clock, which this test holds still:
+/// a worker that waited for its call's answer after the quit would never end, and one that did end unbroken ended its
+/// wait itself.
+class QuitDuringACall : public MessagesTest {
+protected:
+    std::vector<std::string> robins_texts_at_the_service() {
+        std::vector<std::string> texts;
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, sam)) {
+            if (const localdc::Message& message = world->message_at(robin, sam, id); message.from == robin)
+                texts.push_back(message.content.value("message", ""));
+        }
+        return texts;
+    }
+};
+
+TEST_F(QuitDuringACall, EndsTheWaitAtOnceAndLosesNothing) {
+    meet_sam();
+    const int32_t earlier = server.world()->send_text(robin, sam, "With a tpyo").ids.at(robin);
+    settle();
+    clock.set_pace(ManualClock::Pace::frozen);
+    server.mishandle_next("messages.sendMessage", localdc::Mishap::hold_answer);
+    send(WCMD_SEND_MESSAGE, chat, 0, "Written before the quit");
+    ASSERT_TRUE(server.wait_for("messages.sendMessage"));
+    send(WCMD_SAVE_DRAFT, chat, 0, "Half a thought");      // held behind the call
+    send(WCMD_EDIT_MESSAGE, chat, earlier, "With a typo"); // so is this
+    EXPECT_TRUE(worker_stop(gui_port, std::exchange(worker_port, nullptr))) << "broken off after its patience";
+    server.release_answers();
+
+    clock.set_pace(ManualClock::Pace::running);
+    log_in();
+    chat = dialog_of(sam);
+    EXPECT_EQ(await(WEVT_OUTBOX_SENT).a, chat);
+    EXPECT_EQ(await(WEVT_DRAFT).text, "Half a thought");
+    settle();
+    EXPECT_THAT(robins_texts_at_the_service(), ElementsAre("With a typo", "Written before the quit"));
+    EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "the quit is no failure of the edit";
+    const auto requests = server.requests("messages.sendMessage");
+    ASSERT_EQ(requests.size(), 2U) << "sent again at the start, under the same id";
+    EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
+    EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Half a thought");
 }
 
 TEST(Events, ARepliedEventWakesTheWorkerOnlyOnceItWaitsForTheLastOnes) {

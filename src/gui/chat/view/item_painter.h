@@ -8,7 +8,7 @@
 /// Paints one item of the layout. Its parts are in paint_*.cpp, by kind of content.
 class ItemPainter {
 public:
-    /// `origin` is where the top left corner of the item's body lies in the port. What would lie wholly inside one of
+    /// `origin` is where the top left corner of the item's body lies in the port. What would lie wholly inside
     /// `painted_over` may be left out, as that is covered otherwise.
     ItemPainter(RastPort& port, const LayoutContext& context, const ViewMarks& marks, const LayoutItem& item,
                 Point origin, std::span<const Rect> painted_over = {});

@@ -2,6 +2,7 @@
 
 #include "gui/chat/view/bubble_colors.h"
 #include "gui/chat/view/measure.h"
+#include "gui/chat/view/paint_text.h"
 #include "gui/draw/ink.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ bool KeptBubbles::shows_all_of(const RastPort& port, Rect area) {
     for (const Rect part : port.layer->clip->rects())
         shown += pixels_of(part.intersected(area));
     return shown == pixels_of(area);
+}
+
+bool KeptBubbles::shows_any_of(const RastPort& port, std::span<const Rect> areas) {
+    return std::ranges::any_of(areas, [&](Rect area) { return clip_shows(port, area); });
 }
 
 Rect KeptBubbles::inside(const RastPort& port, const LayoutContext& context, const LayoutItem& item, Point at) {

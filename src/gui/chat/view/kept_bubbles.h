@@ -5,6 +5,7 @@
 #include "platform/desktop/rast_port.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 struct LayoutItem;
@@ -22,6 +23,8 @@ public:
 
     /// Whether clipping lets all of `area` through.
     static bool shows_all_of(const RastPort& port, Rect area);
+    /// Whether clipping lets any pixel of these through.
+    static bool shows_any_of(const RastPort& port, std::span<const Rect> areas);
 
     /// The pixels kept for the item, when its inside lies at `inside` in the content's coordinates.
     const BitMap* find(const LayoutItem& item, Rect inside);

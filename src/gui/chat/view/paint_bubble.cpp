@@ -162,6 +162,8 @@ void ItemPainter::draw_frame() {
 
 void ItemPainter::draw_name_line() {
     const Rect line = row(m_metrics.pad_y, m_metrics.font_h);
+    if (!clip_shows(m_port, line.inset(-m_metrics.font_h))) // letters reach a little beyond the line
+        return;
     draw_label(line, m_item.name, colours_for_peer(m_message.sender, false).name_ink());
     if (m_item.tag_w != 0)
         draw_sender_tag(line);
@@ -228,6 +230,9 @@ void ItemPainter::draw_meta() {
     if (meta.width == 0)
         return;
     Rect rest = placed(m_item.meta_box(m_metrics));
+    // Its letters, marks and pill reach a little beyond its box; measuring them costs more than this test.
+    if (!clip_shows(m_port, rest.inset(-2 * m_metrics.font_h, -m_metrics.font_h)))
+        return;
     const Slot ink = meta.in_pill ? Slot::service_text : m_colors.secondary;
     if (meta.in_pill)
         draw_disc(rest.inset(-m_metrics.pad_x / 2, -m_metrics.hairline), Slot::service_bg);

@@ -104,9 +104,18 @@ void draw_line_piece(RastPort& port, const ViewMetrics& metrics, const MessageTe
     for (const StyleRun& run : text.runs_in(line.bytes)) {
         const ByteRange piece = run.bytes.intersected(line.bytes);
         const Rect box = Rect::at(at, {text.run_width(metrics, piece), metrics.font_h});
-        draw_run(port, metrics, text.slice(piece), run, box, inks);
+        // What a run draws stays within half a line of its box, and clipping often hides all of that.
+        if (clip_shows(port, box.inset(-metrics.font_h / 2)))
+            draw_run(port, metrics, text.slice(piece), run, box, inks);
         at.x = box.right();
     }
+}
+
+bool clip_shows(const RastPort& port, Rect area) {
+    const Rect shown = port.bitmap ? area.intersected(port.bitmap->bounds()) : Rect{};
+    if (shown.empty() || !port.layer || !port.layer->clip)
+        return !shown.empty();
+    return std::ranges::any_of(port.layer->clip->rects(), [shown](Rect part) { return part.intersects(shown); });
 }
 
 void draw_text_lines(RastPort& port, const ViewMetrics& metrics, const MessageText& text, Point at,
@@ -117,8 +126,22 @@ void draw_text_lines(RastPort& port, const ViewMetrics& metrics, const MessageTe
         // nothing else of a run leaves it.
         const int overhang = metrics.font_h / 4 + 1;
         const Rect reach = Rect{start.x, start.y, line.width, metrics.font_h}.inset(-overhang, -overhang);
-        if (std::ranges::none_of(painted_over, [reach](Rect over) { return over.contains(reach); }))
+        if (!clip_shows(port, reach))
+            continue;
+        if (painted_over.empty()) {
             draw_line_piece(port, metrics, text, line, start, inks);
+            continue;
+        }
+        // Only where it is not painted over, which is often no more than a corner: the runs that lie elsewhere are
+        // left out.
+        Region uncovered(reach);
+        for (const Rect over : painted_over)
+            uncovered.remove(over);
+        if (uncovered.empty()
+            || !std::ranges::any_of(uncovered.rects(), [&](Rect part) { return clip_shows(port, part); }))
+            continue;
+        const ClipScope outside(port, uncovered);
+        draw_line_piece(port, metrics, text, line, start, inks);
     }
 }
 

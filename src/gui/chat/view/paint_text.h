@@ -18,7 +18,11 @@ struct TextInks {
 void draw_line_piece(RastPort& port, const ViewMetrics& metrics, const MessageText& text, const LayoutLine& line,
                      Point at, const TextInks& inks);
 
-/// All lines, left-aligned from `at`, but for those that would lie wholly inside one of `painted_over`.
+/// Whether clipping lets any pixel of `area` through.
+bool clip_shows(const RastPort& port, Rect area);
+
+/// All lines, left-aligned from `at`, but for those that would lie wholly inside `painted_over`, and those that
+/// clipping hides.
 void draw_text_lines(RastPort& port, const ViewMetrics& metrics, const MessageText& text, Point at,
                      const TextInks& inks, std::span<const Rect> painted_over = {});
 

@@ -140,6 +140,10 @@ struct ChatViewData {
     void advance_animations();
     bool offers_scroll_down() const;
     bool paint_changes(RastPort& port, const Damage& changes);
+    /// Moves the parts of `rows` that show the insides of bubbles by `moved`, where their pixels were in the area
+    /// before and nothing lay over them, and returns where they went. Nothing moves when clipping hides a part of the
+    /// area.
+    Region move_insides(RastPort& port, Rect rows, int moved);
     /// Paints the view as if its inner box lay at `box`, as far as the port's clipping lets it.
     void paint(RastPort& port, Rect box);
     void paint_messages(RastPort& port, Rect area, Point origin);

@@ -6,6 +6,7 @@
 #include "gui/draw/image_cache.h"
 #include "gui/draw/wallpaper.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -142,13 +143,25 @@ bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
             return false;
     }
 
+    // Over a wallpaper, the rows that moved are painted again as one region, which the insides of bubbles that are
+    // left out cut into many pieces. The few other stale parts join it at the end.
+    std::optional<Region> around_insides;
     for (const Part& part : parts) {
         if (part.moved == 0 || part.rows.empty())
             continue;
         if (img_wallpaper_loaded()) {
-            // The picture behind stands still, so these rows are painted again in place; the bubbles come from what
-            // was kept of them.
-            stale.add(part.rows);
+            // The picture behind stands still, so these rows are painted again in place, all but the insides of
+            // bubbles, which move on the screen as they were painted.
+            Region rest(part.rows);
+            const Region moved = move_insides(port, part.rows, part.moved);
+            for (const Rect inside : moved.rects())
+                rest.remove(inside);
+            if (!around_insides) {
+                around_insides = std::move(rest);
+                continue;
+            }
+            for (const Rect piece : rest.rects())
+                around_insides->add(piece);
             continue;
         }
         // Only one part moves: the rows outside it that the move reads or leaves behind are the changed ones, which
@@ -169,11 +182,48 @@ bool ChatViewData::paint_changes(RastPort& port, const Damage& changes) {
     if (changes.top_bars)
         stale.add(Rect::from_edges(box.x, box.y, box.right(), area.y));
 
+    if (around_insides) {
+        for (const Rect part : stale.rects())
+            around_insides->add(part);
+        // All of the area changes: noted at once, each of the many pieces painted below is found in it at once.
+        if (port.layer)
+            port.layer->damage.add(area);
+        const ClipScope clipped(port, *around_insides);
+        paint(port, box);
+        return true;
+    }
     for (const Rect part : stale.rects()) {
         const ClipScope clipped(port, part);
         paint(port, box);
     }
     return true;
+}
+
+Region ChatViewData::move_insides(RastPort& port, Rect rows, int moved) {
+    const Rect area = message_area();
+    Region insides;
+    if (!KeptBubbles::shows_all_of(port, area))
+        return insides;
+    // Pixels that came from outside the area stay out. So do those under the floating buttons, where they lay before
+    // and where they lie now: those are painted again anyway.
+    const Rect came_from_area = rows.intersected(area.translated({0, moved}));
+    const Point origin = content_origin();
+    const LayoutContext& context = layout->context();
+    for (const LayoutItem& item : layout->items_between(rows.y - origin.y, rows.bottom() - origin.y)) {
+        const Rect inside = KeptBubbles::inside(port, context, item, origin + item_offset(item));
+        if (inside.empty())
+            continue;
+        for (const Rect part : KeptBubbles::own_parts(context, inside))
+            insides.add(part.intersected(came_from_area));
+    }
+    insides.remove(painted->buttons.translated({0, moved}));
+    insides.remove(buttons.bounds(*metrics, area));
+    // Those on the side that the pixels move to go first: none overwrites pixels that a later one has yet to read.
+    std::vector<Rect> parts = insides.rects();
+    std::ranges::sort(parts, [moved](Rect one, Rect other) { return moved > 0 ? one.y > other.y : one.y < other.y; });
+    for (const Rect part : parts)
+        BltBitMapRastPort(*port.bitmap, part.translated({0, -moved}), port, part.origin());
+    return insides;
 }
 
 void ChatViewData::paint(RastPort& port, Rect box) {
@@ -187,13 +237,14 @@ void ChatViewData::paint(RastPort& port, Rect box) {
     const ClipScope clipped(port, area);
     const Point origin = content_origin() + offset;
     {
-        // Nothing of the background shows through the insides of bubbles.
+        // Nothing of the background shows through the insides of bubbles. Its edges between the corners are left to
+        // the background too, and so are insides that clipping hides already: fewer and larger pieces paint faster.
         Region behind(area);
         for (const LayoutItem& item : items_in_reach(port, origin)) {
-            // Its edges between the corners are left to the background too: fewer and larger pieces paint faster.
             const Rect inside = KeptBubbles::inside(port, layout->context(), item, origin + item_offset(item));
-            if (!inside.empty())
-                behind.remove(inside.inset(0, metrics->bubble_radius));
+            const Rect middle = inside.inset(0, metrics->bubble_radius);
+            if (!inside.empty() && clip_shows(port, middle))
+                behind.remove(middle);
         }
         const ClipScope around(port, behind);
         if (!img_wallpaper_draw(port, area))
@@ -227,9 +278,20 @@ void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
     for (const LayoutItem& item : items) {
         const LayoutContext& context = layout->context();
         const Point at = origin + item_offset(item);
+        // As far as it can reach: each piece of clipping costs every drawing call a test.
+        const ClipScope reach(port, Rect::from_edges(area.x, origin.y + item.y - metrics->overhang, area.right(),
+                                                     origin.y + item.bottom() + metrics->overhang));
         const Rect inside = KeptBubbles::inside(port, context, item, at);
         if (inside.empty()) {
             ItemPainter(port, context, marks, item, at).paint();
+            continue;
+        }
+        const std::array<Rect, 3> own = KeptBubbles::own_parts(context, inside);
+        const int radius = context.metrics.bubble_radius;
+        const std::array<Rect, 2> covered{inside.inset(radius, 0), inside.inset(0, radius)};
+        if (!KeptBubbles::shows_any_of(port, own)) {
+            // Its own pixels are in place already, moved there as they were.
+            ItemPainter(port, context, marks, item, at, covered).paint();
             continue;
         }
         const Rect kept_at = inside.translated(-origin);
@@ -249,15 +311,12 @@ void ChatViewData::paint_messages(RastPort& port, Rect area, Point origin) {
             kept = &kept_bubbles.keep(item, kept_at, std::move(pixels));
         }
         // Copied first, so that a text that lies partly outside keeps the part that is drawn there.
-        const std::array<Rect, 3> own = KeptBubbles::own_parts(context, inside);
         Region around(port.clip_bounds());
         for (const Rect part : own) {
             BltBitMapRastPort(*kept, part.translated(-inside.origin()), port, part.origin());
             around.remove(part);
         }
         const ClipScope clipped(port, around);
-        const int radius = context.metrics.bubble_radius;
-        const std::array<Rect, 2> covered{inside.inset(radius, 0), inside.inset(0, radius)};
         ItemPainter(port, context, marks, item, at, covered).paint();
     }
 }

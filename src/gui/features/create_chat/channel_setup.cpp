@@ -6,11 +6,13 @@
 #include "gui/app/worker_link.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/widgets/editor/clipboard.h"
 #include "texts/create_chat.h"
 #include "texts/group_settings.h"
+#include "texts/invite_links.h"
 
 #include <algorithm>
 #include <optional>
@@ -182,7 +184,7 @@ void press_button() {
             ChannelSetupWanted{.chat = state.channel, .step = ChannelSetupStep::set_username, .username = name}))
         return;
     state.busy = true;
-    state.window->set(MUIA_Window_Sleep, true);
+    gui_show_pending(state.window, cat_text(Text::side_menu_new_channel), true);
 }
 
 bool is_taken(std::string_view error) {
@@ -224,16 +226,20 @@ void check_answered(ChannelSetupStep step, int32_t rc, std::string_view error) {
     show_hint(contains(error, "USERNAME_INVALID") ? Text::public_link_invalid : TextId{}, false);
 }
 
-/// The chosen name was saved, or not.
+/// The chosen name was saved, or not: a name that cannot be had is marked under the field, any other failure told
+/// over the window, which stays with the name for another try.
 void save_answered(int32_t rc, std::string_view error) {
     state.busy = false;
-    state.window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(state.window, cat_text(Text::side_menu_new_channel), false);
     if (rc == 0 || contains(error, "USERNAME_NOT_MODIFIED"))
         return gui_newchannel_members_open(state.channel);
     state.window->set(MUIA_Window_ActiveObject, static_cast<mui::Area*>(state.link));
     const bool invalid = contains(error, "USERNAME_INVALID");
-    if (!invalid && !is_taken(error))
-        return;
+    if (!invalid && !is_taken(error)) {
+        return gui_tell_refusal(is_open(state.window) ? state.window : nullptr, cat_text(Text::side_menu_new_channel),
+                                rc, error.substr(0, 200), cat_text(Text::public_link_save_refused),
+                                cat_text(Text::link_save_unanswered));
+    }
     state.link_group->set(MUIA_InputGroup_ErrorFrame, true);
     show_hint(invalid ? Text::public_link_invalid : Text::public_link_occupied, false);
 }
@@ -284,7 +290,7 @@ std::string gui_channel_known_link(DialogIndex channel) {
 void gui_newchannel_members_open(DialogIndex channel) {
     if (state.window) {
         close_dialog(state.window);
-        state.window->set(MUIA_Window_Sleep, false);
+        gui_show_pending(state.window, cat_text(Text::side_menu_new_channel), false);
         state.busy = false;
     }
     if (channel < 0)
@@ -304,7 +310,7 @@ void register_channel_setup(Registry& app) {
         if (chat == no_dialog || chat != state.channel || !is_open(state.window))
             return;
         state.busy = false;
-        state.window->set(MUIA_Window_Sleep, false);
+        gui_show_pending(state.window, cat_text(Text::side_menu_new_channel), false);
         close_dialog(state.window);
     });
     app.on_id(RID_CHANNELTYPE_TYPE, choose_type);

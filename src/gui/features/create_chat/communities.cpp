@@ -6,14 +6,17 @@
 #include "gui/app/registry.h"
 #include "gui/features/create_chat/parts.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/session.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/crop/photo_window.h"
 #include "platform/desktop/screen.h"
 #include "platform/system/files.h"
 #include "texts/create_chat.h"
+#include "texts/group_settings.h"
 #include "texts/photo.h"
 
 #include <utility>
@@ -186,8 +189,8 @@ void gui_list_notice_set(std::string_view text) {
         settings_notice(text);
 }
 
-/// What a refusal tells: the service's own words for the few it names, else its error as it stands.
-std::string refusal_text(std::string_view error) {
+/// Why the service refused: its own words for the few it names, else its error as it stands.
+std::string refusal_reason(std::string_view error) {
     constexpr std::string_view too_many = "COMMUNITY_PEERS_TOO_MUCH";
     if (error.starts_with(too_many)) {
         return format_count_text(leading_integer(error.substr(too_many.size())), Text::community_limit_one,
@@ -195,7 +198,30 @@ std::string refusal_text(std::string_view error) {
     }
     if (error.empty() || error.starts_with("rc="))
         return std::string(cat_text(Text::security_server_error));
-    return std::string(error);
+    return std::string(error.substr(0, 200));
+}
+
+/// A refused or unanswered change, in a box named after it over the window that asked: "New Community" for a new
+/// one, "Community" for an add, and for a removal, which "Edit group" asks for, over the main window unless
+/// "Community" is open.
+void tell_failure(CommunityOp operation, const CommunityAnswer& answer) {
+    const ChatListRow* row = gui_chat_row(answer.chat);
+    const bool channel = row ? row->has(RowFlag::broadcast) : state.chat.has(RowFlag::broadcast);
+    mui::Window* over = is_open(state.window) ? state.window : gui_main_window();
+    TextId title = Text::add_to_community;
+    TextId refused = Text::community_not_changed;
+    TextId unanswered = Text::community_change_unanswered;
+    if (operation == CommunityOp::create) {
+        over = is_open(state.new_window) ? state.new_window : over;
+        title = Text::new_community;
+        refused = Text::community_create_refused;
+        unanswered = Text::community_create_unanswered;
+    } else if (operation == CommunityOp::remove) {
+        title = channel ? Text::remove_channel_from_community : Text::remove_group_from_community;
+    }
+    // The reason is in words already; a wait that the service asks for is said as such.
+    const std::string reason = gui_flood_wait_seconds(answer.error) ? answer.error : refusal_reason(answer.error);
+    gui_tell_refusal(over, cat_text(title), answer.rc, reason, cat_text(refused), cat_text(unanswered));
 }
 
 void community_done(CommunityAnswer& answer) {
@@ -222,7 +248,7 @@ void community_done(CommunityAnswer& answer) {
             close_dialog(state.window);
             return gui_list_notice_set(cat_text(Text::community_request_sent));
         }
-        return gui_list_notice_set(refusal_text(answer.error));
+        return tell_failure(operation, answer);
     }
     if (operation == CommunityOp::remove) {
         community_changed(chat, false, 0, {});

@@ -71,6 +71,13 @@ void register_profile(Registry& app) {
             colorwin_set_peer(row);
         }
     });
+    // The account's own photo is changed in its Info window, over which its failure is told while it is open.
+    app.on(photo_change_asked, [](const PhotoSet& answer, mui::Window*& over) {
+        if (!answer.is(PhotoTarget::profile))
+            return;
+        if (mui::Window* info = profilewin_window())
+            over = info;
+    });
     app.on<PhotoSet>(take_photo_set);
     app.on_pictures(Rank::window_pictures, [](const PictureRefresh&) { profilewin_refresh(); });
 }

@@ -1,12 +1,14 @@
 #include "core/catalog.h"
 #include "gui/app/registry.h"
 #include "gui/features/reactions/reactions_state.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/kit.h"
+#include "texts/people.h"
 #include "texts/reactions.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/protocol/records/profile_actions.h"
@@ -243,8 +245,47 @@ void take_message_count(const MemberMessages& answer) {
     }
 }
 
+/// What each action is called, and what its failure says, in the order in which the worker takes them.
+struct ActionWords {
+    PeerAction action;
+    TextId title;
+    TextId refused;
+    TextId unanswered;
+};
+
+constexpr ActionWords action_words[] = {
+    {PeerAction::report, Text::report_spam, Text::report_refused, Text::report_unanswered},
+    {PeerAction::delete_all_messages, Text::delete_all_messages, Text::sender_messages_delete_refused,
+     Text::sender_messages_delete_unanswered},
+    {PeerAction::delete_all_reactions, Text::delete_all_reactions, Text::sender_reactions_delete_refused,
+     Text::sender_reactions_delete_unanswered},
+    {PeerAction::delete_reaction, Text::delete_this_reaction, Text::reaction_delete_refused,
+     Text::reaction_delete_unanswered},
+};
+
+/// The first of the actions asked for that did not succeed, which is the one that the error is about; the last one
+/// asked for when none is left out (the worker could not take any).
+const ActionWords& first_failed(Flags<PeerAction> asked, Flags<PeerAction> done) {
+    const ActionWords* last_asked = &action_words[std::size(action_words) - 1];
+    for (const ActionWords& words : action_words) {
+        if (asked.has(words.action) && !done.has(words.action))
+            return words;
+        if (asked.has(words.action))
+            last_asked = &words;
+    }
+    return *last_asked;
+}
+
+/// The member window has closed with the Delete: its failure is told over the main window, under the action's name.
+void tell_action_failure(const SenderActedOn& result, Flags<PeerAction> asked) {
+    const ActionWords& words = first_failed(asked, result.done);
+    gui_tell_refusal(gui_main_window(), cat_text(words.title), result.rc, result.error.substr(0, 128),
+                     cat_text(words.refused), cat_text(words.unanswered));
+}
+
 void take_action_result(const SenderActedOn& result) {
     const Flags<PeerAction> done = result.done;
+    const Flags<PeerAction> asked = result.chat == state.action_dialog ? state.action_bits : Flags<PeerAction>();
     if (result.chat == state.action_dialog) {
         if (state.action_bits.has(PeerAction::about_reaction) && done.has(PeerAction::report))
             show_notice(cat_text(Text::reaction_report_thanks));
@@ -255,13 +296,16 @@ void take_action_result(const SenderActedOn& result) {
             reactwin_remove_person(state.action_id_text.view());
         state.action_dialog = no_dialog;
     }
-    if (!result.error.empty())
-        show_notice(cat_format(Text::that_did_not_work, result.error.substr(0, 128)));
+    if (!result.error.empty() || result.rc != 0)
+        tell_action_failure(result, asked);
 }
 
+/// Asked for from the question over the main window, whose title names it.
 void take_privacy_result(const ReadTimesShown& result) {
-    show_notice(result.error.empty() ? std::string(cat_text(Text::read_times_visible))
-                                     : cat_format(Text::that_did_not_work, result.error));
+    if (result.error.empty() && result.rc == 0)
+        return show_notice(cat_text(Text::read_times_visible));
+    gui_tell_refusal(gui_main_window(), cat_text(Text::show_read_date_title), result.rc, result.error.substr(0, 128),
+                     cat_text(Text::read_times_show_refused), cat_text(Text::read_times_show_unanswered));
 }
 
 } // namespace

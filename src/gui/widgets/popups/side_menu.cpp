@@ -9,6 +9,7 @@
 #include "platform/desktop/screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -114,11 +115,131 @@ private:
     /// One notch of the wheel.
     void scroll(int direction, Point mouse) {
         const auto moved = static_cast<ptrdiff_t>(m_first) + direction * rows_per_notch;
-        const size_t first = std::clamp<ptrdiff_t>(moved, 0, static_cast<ptrdiff_t>(last_first_row()));
-        if (std::exchange(m_first, first) == first)
+        if (!show_from(std::clamp<ptrdiff_t>(moved, 0, static_cast<ptrdiff_t>(last_first_row()))))
             return;
         m_highlight = row_at(mouse);
         draw_rows();
+    }
+
+    /// Makes `first` the row at the top. Returns whether that moved the rows.
+    bool show_from(size_t first) {
+        const size_t before = std::exchange(m_first, std::min(first, last_first_row()));
+        return before != m_first;
+    }
+
+    // The scroll bar: a thumb at the right edge of the rows, which the pointer can drag.
+
+    int thumb_length() const {
+        const int visible = rows_bottom() - rows_top();
+        const int content = m_rows.back().bottom() - rows_top();
+        return std::max(visible * visible / content, m_scale(shortest_thumb));
+    }
+    /// How far the thumb travels, and the rows with it.
+    int thumb_travel() const { return rows_bottom() - rows_top() - thumb_length(); }
+    int rows_travel() const { return m_rows.back().bottom() - rows_bottom(); }
+    Rect thumb() const {
+        const int top = rows_top() + std::min(shift(), rows_travel()) * thumb_travel() / rows_travel();
+        return {inner_width() - m_scale(3) - m_scale(4), top, m_scale(4), thumb_length()};
+    }
+    /// Where a press takes the thumb: a strip wider than the thumb, for a pointer that is not quite on it.
+    bool on_scroll_bar(Point mouse) const {
+        return scrolls() && mouse.x >= inner_width() - m_scale(16) && mouse.x < inner_width() && mouse.y >= rows_top()
+               && mouse.y < rows_bottom();
+    }
+
+    /// A press on the bar takes the thumb where it was pressed, or its middle when the press missed it.
+    void start_drag(Point mouse) {
+        const Rect bar = thumb();
+        m_drag_grip = mouse.y >= bar.y && mouse.y < bar.bottom() ? mouse.y - bar.y : bar.height / 2;
+        m_dragging = true;
+        drag_to(mouse);
+    }
+
+    /// The rows follow the thumb: the first row is the one whose place is nearest to what the thumb stands for, and
+    /// the thumb at the end of its travel shows the last row.
+    void drag_to(Point mouse) {
+        const int travel = std::max(thumb_travel(), 1);
+        const int top = std::clamp(mouse.y - m_drag_grip - rows_top(), 0, travel);
+        const int wanted = top * rows_travel() / travel;
+        size_t first = top == travel ? last_first_row() : 0;
+        for (size_t index = 0; top < travel && index <= last_first_row(); ++index) {
+            const int away = std::abs(m_rows[index].y - m_rows.front().y - wanted);
+            if (away < std::abs(m_rows[first].y - m_rows.front().y - wanted))
+                first = index;
+        }
+        if (show_from(first))
+            draw_rows();
+    }
+
+    // The keys: up and down go from row to row, the page keys by as many rows as are in sight, Home and End to the
+    // ends; the row under focus stays in sight, and Return chooses it.
+
+    bool choosable(size_t index) const {
+        const PopupMenuItem& item = m_entries[index];
+        return !item.has(PMF_DISABLED) && (item.id != 0 || !item.submenu.empty());
+    }
+
+    /// Rows in sight, at least one.
+    size_t rows_in_sight() const {
+        size_t count = 0;
+        while (m_first + count < m_rows.size() && shown_row(m_first + count))
+            ++count;
+        return std::max<size_t>(count, 1);
+    }
+
+    /// The choosable row `steps` rows on from the focused one (from before the first, or after the last, when none is),
+    /// stopping at the ends.
+    std::optional<size_t> row_after(ptrdiff_t steps) const {
+        const auto last = static_cast<ptrdiff_t>(m_rows.size()) - 1;
+        ptrdiff_t at = m_highlight ? static_cast<ptrdiff_t>(*m_highlight) : (steps > 0 ? -1 : last + 1);
+        const ptrdiff_t direction = steps > 0 ? 1 : -1;
+        std::optional<size_t> found;
+        for (ptrdiff_t left = std::abs(steps); left > 0;) {
+            at += direction;
+            if (at < 0 || at > last)
+                break;
+            if (choosable(static_cast<size_t>(at))) {
+                found = static_cast<size_t>(at);
+                --left;
+            }
+        }
+        return found ? found : m_highlight;
+    }
+
+    void focus(std::optional<size_t> row) {
+        if (!row)
+            return;
+        bool moved = false;
+        if (*row < m_first)
+            moved = show_from(*row);
+        while (!shown_row(*row) && m_first < last_first_row())
+            moved = show_from(m_first + 1) || moved;
+        if (moved) {
+            m_highlight = row;
+            draw_rows();
+        } else {
+            follow_pointer(row, m_on_link);
+        }
+    }
+
+    /// Whether the message was a key of the rows.
+    bool take_key(const IntuiMessage& message) {
+        const auto page = static_cast<ptrdiff_t>(rows_in_sight());
+        if (message.is_key(RAWKEY_DOWN))
+            focus(row_after(1));
+        else if (message.is_key(RAWKEY_UP))
+            focus(row_after(-1));
+        else if (message.is_key(RAWKEY_PAGE_DOWN))
+            focus(row_after(page));
+        else if (message.is_key(RAWKEY_PAGE_UP))
+            focus(row_after(-page));
+        else if (message.is_key(RAWKEY_HOME) || message.is_key(RAWKEY_END)) {
+            // From outside the rows, the first choosable one at that end.
+            m_highlight.reset();
+            focus(row_after(message.is_key(RAWKEY_HOME) ? 1 : -1));
+        } else
+            return false;
+        return true;
     }
 
     std::optional<int32_t> handle(const IntuiMessage& message) {
@@ -127,7 +248,21 @@ private:
             return dismissed;
 
         const std::optional<size_t> row = row_at(message.mouse);
-        if (message.wheel() != 0)
+        if (m_dragging) {
+            if (message.is_move() || message.is_button(SELECTUP))
+                drag_to(message.mouse);
+            m_dragging = !message.is_button(SELECTUP);
+            return std::nullopt;
+        }
+        if (message.is_button(SELECTDOWN) && on_scroll_bar(message.mouse))
+            start_drag(message.mouse);
+        else if (take_key(message))
+            return std::nullopt;
+        else if ((message.is_key(RAWKEY_RETURN) || message.is_key(RAWKEY_ENTER)) && m_highlight) {
+            if (m_entries[*m_highlight].id != 0)
+                return m_entries[*m_highlight].id;
+            return run_submenu(m_entries[*m_highlight].submenu);
+        } else if (message.wheel() != 0)
             scroll(message.wheel(), message.mouse);
         else if (message.is_move())
             follow_pointer(row, m_link.contains(message.mouse));
@@ -185,15 +320,7 @@ private:
         }
     }
 
-    void draw_scroll_bar() const {
-        const int visible = rows_bottom() - rows_top();
-        const int content = m_rows.back().bottom() - rows_top();
-        const int range = content - visible;
-        const int length = std::max(visible * visible / content, m_scale(shortest_thumb));
-        const int top = rows_top() + std::min(shift(), range) * (visible - length) / range;
-        draw_smooth_round_rect(port(), {inner_width() - m_scale(3) - m_scale(4), top, m_scale(4), length}, m_scale(2),
-                               Slot::scroll_thumb);
-    }
+    void draw_scroll_bar() const { draw_smooth_round_rect(port(), thumb(), m_scale(2), Slot::scroll_thumb); }
 
     void draw_header() const {
         draw_fill_rect(port(), {0, 0, inner_width(), m_scale(header_height) - 1}, Slot::panel_bg);
@@ -263,6 +390,8 @@ private:
     std::optional<size_t> m_highlight;
     size_t m_first = 0; ///< The row at the top of those in sight.
     bool m_on_link = false;
+    bool m_dragging = false; ///< The thumb of the scroll bar follows the pointer.
+    int m_drag_grip = 0;     ///< Where the pointer holds the thumb, from its top.
 };
 
 } // namespace

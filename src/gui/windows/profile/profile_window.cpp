@@ -101,6 +101,10 @@ void profilewin_set_photo_busy(bool busy) {
         fill_header();
 }
 
+mui::Window* profilewin_window() {
+    return is_open(state.info) ? state.info : nullptr;
+}
+
 void profilewin_redraw_rows() {
     if (is_open(state.info))
         state.rows->redraw();

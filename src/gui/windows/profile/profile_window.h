@@ -11,6 +11,10 @@ class Registry;
 struct ChatListRow;
 struct WorkerMsg;
 
+namespace mui {
+class Window;
+} // namespace mui
+
 /// Opens the Info window for the account, and asks the worker for the profile's texts.
 void profilewin_open(const ChatListRow* self);
 /// The account's row has changed.
@@ -26,6 +30,8 @@ void profilewin_edit_birthday();
 
 /// While a new photo is on its way, the header says so.
 void profilewin_set_photo_busy(bool busy);
+/// The Info window while it is open, where the photo is changed; else null.
+mui::Window* profilewin_window();
 /// The name-colour row follows the account's look.
 void profilewin_redraw_rows();
 void profilewin_refresh();

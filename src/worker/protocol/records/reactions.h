@@ -75,10 +75,11 @@ struct SenderActedOn {
 
     DialogIndex chat = no_dialog;
     Flags<PeerAction> done;
+    int32_t rc = 0;    ///< Of the first that failed: API_ERR_TRANSPORT when it got no answer.
     std::string error; ///< The first that came; empty when all went well.
 
     static constexpr SeamFields fields{in_a(&SenderActedOn::chat), in_b(&SenderActedOn::done),
-                                       in_text(&SenderActedOn::error)};
+                                       in_rc(&SenderActedOn::rc), in_text(&SenderActedOn::error)};
 };
 
 /// Stops hiding the account's read times. -> ReadTimesShown.
@@ -92,9 +93,10 @@ struct ShowReadTimes {
 struct ReadTimesShown {
     static constexpr SeamBinding binding{WEVT_ACCOUNT_QUERY};
 
+    int32_t rc = 0;    ///< API_ERR_TRANSPORT when the service did not answer.
     std::string error; ///< Empty when they are.
 
-    static constexpr SeamFields fields{in_text(&ReadTimesShown::error)};
+    static constexpr SeamFields fields{in_rc(&ReadTimesShown::rc), in_text(&ReadTimesShown::error)};
 };
 
 /// Reacts to a message with an emoji, or takes the account's reaction back. -> ReactionFailed when it fails.

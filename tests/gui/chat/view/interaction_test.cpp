@@ -36,21 +36,6 @@ protected:
     Point from_corner(int left, int up) {
         return point_in(view, view->box().width - scaled(left), view->box().height - scaled(up));
     }
-
-    /// The view's menu for a target, as one text; `choice` is then clicked.
-    std::string menu_of(const Target& target, std::string choice = "") {
-        std::string entries;
-        ReactionHooks hooks;
-        hooks.add_items = [&](const CVChatMsg&, int32_t, std::vector<PopupMenuItem>& items, PopupMenuCallback&) {
-            for (const PopupMenuItem& item : items)
-                entries += item.text + "|";
-            if (!items.empty())
-                meanwhile([&] { choice.empty() ? press_key(RAWKEY_ESC) : click(choice); });
-        };
-        view->set(MUIA_ChatView_ReactionHooks, hooks);
-        right_click(target);
-        return entries;
-    }
 };
 
 TEST_F(Clicks, OnLinksGiveTheirTargets) {
@@ -357,8 +342,11 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, ScrollingOver, testing::Bool(),
 
 TEST_P(ScrollingOver, PaintsWhatAFullPaintWould) {
     for (int i = 0; i < 8; ++i) {
-        add_filler(5);
+        add_filler(4);
+        // Nothing lies near its button.
+        add("Mine", MessageFlag::outgoing);
         add("Side").thread_flags = ThreadFlag::share;
+        add("Mine too", MessageFlag::outgoing);
         add_photo({300, 120}, "Caption");
         add("A service line\nof two", MessageFlag::service);
         CVChatMsg& long_one = add("The engine weaves algebraic patterns as the loom weaves flowers and leaves. "
@@ -367,9 +355,19 @@ TEST_P(ScrollingOver, PaintsWhatAFullPaintWould) {
                                   i % 2 == 0 ? MessageFlag::outgoing : Flags<MessageFlag>{});
         mark(long_one, "algebraic", EntityKind::bold);
         mark(long_one, "fifty figures", EntityKind::italic);
+        CVChatMsg& reply = add(format_text("An answer %d, with a reaction.", i),
+                               i % 3 == 0 ? MessageFlag::outgoing : Flags<MessageFlag>{});
+        reply.reply_id = long_one.id;
+        reply.reply_sender = 2;
+        reply.reply_name = "Ada Lovelace";
+        reply.reply_text = "The engine weaves algebraic patterns";
+        reply.reactions = {{"a", 2, true}};
     }
     open_view({500, 400}, MUIA_ChatView_ShowNames(true), MUIA_ChatView_PinnedBar(true), MUIA_ChatView_MentionCount(3));
     view->set(MUIA_ChatView_UnreadCount, 12'000);
+    // A selected row is painted behind its bubble.
+    menu_of("An answer 7", "Select");
+    ASSERT_EQ(view->get(MUIA_ChatView_SelectionCount), 1);
     for (const int notches : {-1, -1, -2, -4, -20, 1, 3, 1, -1, 1, -3, 3, 40}) {
         wheel(view, notches);
         advance(60ms);

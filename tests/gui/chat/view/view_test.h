@@ -5,6 +5,7 @@
 #include "gui/chat/view/chat_view.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/lifetime.h"
+#include "gui/widgets/popups/menu_item.h"
 #include "gui/widgets/scroll/scroll_bar.h"
 #include "support/ui/ui_test.h"
 #include "worker/protocol/chat_message.h"
@@ -109,6 +110,21 @@ protected:
             messages.push_back(&message);
         view->call(MUIM_ChatView_SetMessages, messages, change);
         settle();
+    }
+
+    /// The view's menu for a target, as one text; `choice` is then clicked.
+    std::string menu_of(const Target& target, std::string choice = "") {
+        std::string entries;
+        ReactionHooks hooks;
+        hooks.add_items = [&](const CVChatMsg&, int32_t, std::vector<PopupMenuItem>& items, PopupMenuCallback&) {
+            for (const PopupMenuItem& item : items)
+                entries += item.text + "|";
+            if (!items.empty())
+                meanwhile([&] { choice.empty() ? press_key(RAWKEY_ESC) : click(choice); });
+        };
+        view->set(MUIA_ChatView_ReactionHooks, hooks);
+        right_click(target);
+        return entries;
     }
 
     /// The one action since the last call; `none` when there was none.

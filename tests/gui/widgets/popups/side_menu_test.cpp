@@ -1,6 +1,7 @@
 // The side menu on a small screen, where its rows may not all fit between its header and its footer.
 
 #include "base/format.h"
+#include "core/palette.h"
 #include "gui/draw/drawing_test.h"
 #include "gui/widgets/popups/side_menu.h"
 #include "support/ui/ui_test.h"
@@ -79,6 +80,64 @@ TEST_P(SideMenuOnASmallScreen, KeepsToTheWindowAndScrollsItsRowsAboveTheFooter) 
     meanwhile([&] { wheel(menu().center(), -5); });
     meanwhile([&] { click("My Profile"); });
     EXPECT_EQ(open_menu(), 1);
+}
+
+/// The keys move the focus from row to row and the rows with it, so that the focused row is in sight; Return chooses
+/// it. The thumb of the scroll bar drags the rows as far as they go.
+TEST_P(SideMenuOnASmallScreen, TheKeysAndTheThumbScrollItToo) {
+    const auto menu = [this] { return desktop().windows().back()->box(); };
+    // A step for each key, so that the program has drawn what each did before the next.
+    const auto keys = [this](std::initializer_list<uint16_t> codes) {
+        for (const uint16_t code : codes)
+            meanwhile([this, code] { press_key(code); });
+    };
+    const auto focus_in_sight = [&](std::string entry) {
+        meanwhile([&, entry] {
+            ASSERT_TRUE(shows_in(menu(), entry)) << entry;
+            // The focused row has the field colour behind its title; the others the panel's.
+            const Rect title = locate_in(menu(), entry).box;
+            const Rect row{menu().x, title.y, title.x - menu().x, title.height};
+            EXPECT_GT(count_pixels(row, draw_color(Slot::field_bg)), row.width * row.height / 2) << entry;
+        });
+    };
+    keys({RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_DOWN, RAWKEY_DOWN});
+    focus_in_sight("Night Mode");
+    meanwhile([&] { screenshot(format_text("side-menu-keys-%d", GetParam())); });
+    keys({RAWKEY_UP});
+    focus_in_sight("Settings");
+    keys({RAWKEY_RETURN});
+    EXPECT_EQ(open_menu(), 7);
+
+    keys({RAWKEY_END});
+    focus_in_sight("Night Mode");
+    keys({RAWKEY_HOME});
+    focus_in_sight("My Profile");
+    keys({RAWKEY_PAGE_DOWN, RAWKEY_PAGE_DOWN, RAWKEY_PAGE_DOWN, RAWKEY_PAGE_DOWN, RAWKEY_PAGE_DOWN, RAWKEY_PAGE_DOWN,
+          RAWKEY_PAGE_DOWN, RAWKEY_PAGE_DOWN});
+    focus_in_sight("Night Mode");
+    keys({RAWKEY_PAGE_UP, RAWKEY_PAGE_UP, RAWKEY_PAGE_UP, RAWKEY_PAGE_UP, RAWKEY_PAGE_UP, RAWKEY_PAGE_UP,
+          RAWKEY_PAGE_UP, RAWKEY_PAGE_UP});
+    focus_in_sight("My Profile");
+    keys({RAWKEY_RETURN});
+    EXPECT_EQ(open_menu(), 1);
+
+    // Dragged down from the top of the rows, where the thumb stands, to the bottom of the menu; the release on a row
+    // chooses nothing.
+    bool scrolls = false;
+    meanwhile([&] {
+        scrolls = !shows_in(menu(), "Night Mode");
+        const int x = menu().right() - font_scaled(6);
+        drag(Point{x, menu().y + font_scaled(142)}, Point{x, menu().bottom() - 1});
+    });
+    meanwhile([&] {
+        EXPECT_TRUE(shows_in(menu(), "Night Mode"));
+        if (scrolls) {
+            EXPECT_FALSE(shows_in(menu(), "My Profile")) << "moved up out of sight";
+        }
+        press_key(RAWKEY_ESC);
+    });
+    EXPECT_EQ(open_menu(), 0);
+    EXPECT_EQ(scrolls, GetParam() > 100) << "the rows fit at 100%";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SideMenuOnASmallScreen, testing::Values(100, 150, 200));
