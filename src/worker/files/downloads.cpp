@@ -301,7 +301,7 @@ bool start_next() {
         return true;
     }
 
-    const IoError error = IoErr();
+    const IoError error = state.running->file.open_error();
     worker_report("datei: %s nicht beschreibbar", folder);
     worker_remove_partials(state.running->document.key, error);
     return false;

@@ -49,11 +49,12 @@ protected:
     }
     static constexpr std::string_view silence = "Ausgang: keine Antwort";
 
-    /// Lets the program's clock run until `given_up` holds, as the service stays silent.
+    /// Lets the program's clock run until `given_up` holds, as the service stays silent. Each step waits for the worker
+    /// to see the time: the GUI alone may take all the steps before the worker's thread has run at all.
     void wait_in_silence(const std::function<bool()>& given_up) {
         for (int step = 0; step < 30 && !given_up(); ++step)
-            advance(5s);
-        ASSERT_TRUE(given_up()) << "the program still waits for the service";
+            advance_for_worker(5s);
+        ASSERT_TRUE(given_up()) << "the program still waits for the service. The log holds:\n" << log_text();
     }
 };
 
@@ -121,9 +122,9 @@ TEST_F(UnansweredSendTest, ASendThatTheServiceCarriedOutLateShowsOnce) {
         });
         await_request(send.method, asked_before + 1);
         if (*send.told)
-            wait_in_silence([&] { return !told.empty(); });
+            ASSERT_NO_FATAL_FAILURE(wait_in_silence([&] { return !told.empty(); }));
         else
-            wait_in_silence([&] { return outbox_silences() > silences_before; });
+            ASSERT_NO_FATAL_FAILURE(wait_in_silence([&] { return outbox_silences() > silences_before; }));
         EXPECT_THAT(told, testing::HasSubstr(send.told));
 
         server.release_answers();

@@ -75,11 +75,16 @@ protected:
     }
 };
 
-/// A file that the disk cannot take is told in words, and its arrow is back for another try.
+/// A file that the disk cannot take is told in words, and its arrow is back for another try: so is a first download,
+/// whose folder the full disk keeps from being made.
 TEST_F(DownloadsTest, AFileThatTheDiskCannotTakeIsTold) {
     receive("notes.txt", "A few words to keep.");
-    ASSERT_TRUE(CreateDir(downloads_folder()));
-    {
+    for (const bool folder_made : {false, true}) {
+        SCOPED_TRACE(folder_made ? "in the folder" : "before the folder");
+        if (folder_made)
+            ASSERT_TRUE(CreateDir(downloads_folder()));
+        else
+            ASSERT_FALSE(Examine(downloads_folder()));
         const FullDisk profile("");
         const FullDisk downloads(downloads_folder());
         bool told = false;
