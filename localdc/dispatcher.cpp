@@ -114,6 +114,7 @@ void Dispatcher::replay(const Json& change) {
     request.user = login.user;
     perform(request);
     m_world.outbox.clear(); // the clients had their updates before the stop
+    m_world.end_round();
 }
 
 std::string Dispatcher::perform(const Request& request) {
@@ -181,21 +182,35 @@ void Dispatcher::deliver(const SessionId& caller) {
         m_endpoint.push_objects([&](const SessionId& session) { return session.key_id == delivery.key_id; },
                                 {container});
     }
+    for (const auto& [user, told] : events) {
+        if (any_sequenced(told))
+            m_world.seq_for(user); // whether or not a session of the user is there to be told
+    }
     for (const auto& [key_id, login] : m_world.logins) {
         const auto own = events.find(login.user);
         if (own == events.end() || login.dc != m_world.users.at(login.user).home_dc)
             continue;
+        const Json container = container_for(login.user, own->second);
         const auto is_listener = [&, key = key_id](const SessionId& session) {
             return session.key_id == key && session != caller;
         };
-        m_endpoint.push_objects(is_listener, {container_for(login.user, own->second)});
+        m_endpoint.push_objects(is_listener, {container});
+        // The calling session is not told what it did itself; when its answer did not carry the round's number, an
+        // empty container does, so that the next one is not taken for a gap.
+        const int32_t seq = container.value("seq", 0);
+        if (seq != 0 && !m_world.answered(login.user)) {
+            m_endpoint.push_objects([&, key = key_id](const SessionId& session) { return session == caller; },
+                                    {View(m_world, login.user).updates({}, seq)});
+        }
     }
+    m_world.end_round();
 }
 
-/// Like the real service, uses the short forms where the client can be expected to know the peers.
-Json Dispatcher::container_for(Id user, const std::vector<Event>& events) const {
+/// Like the real service, uses the short forms where the client can be expected to know the peers. These carry no
+/// seq, so a round whose number the answer to the call has taken tells the user's other sessions in full.
+Json Dispatcher::container_for(Id user, const std::vector<Event>& events) {
     const View view(m_world, user);
-    if (events.size() == 1) {
+    if (events.size() == 1 && m_world.round_seq(user) == 0) {
         const Json update = view.update(events.front());
         if (name_of(update) == "updateUserStatus" || name_of(update) == "updateUserTyping")
             return make("updateShort", {{"update", update}, {"date", m_world.now()}});
@@ -203,7 +218,8 @@ Json Dispatcher::container_for(Id user, const std::vector<Event>& events) const 
         if (!message.is_null() && !has(message, "fwd_from") && view.bookmark(message["user_id"]).read_inbox != 0)
             return message;
     }
-    return view.updates(events);
+    // Once the answer has taken the round's number, the other sessions get it with whatever they are told.
+    return view.updates(events, any_sequenced(events) ? m_world.seq_for(user) : m_world.round_seq(user));
 }
 
 void Dispatcher::supply(std::string_view method, RawHandler handler) {

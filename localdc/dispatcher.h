@@ -43,7 +43,7 @@ private:
     Accident take_accident(std::string_view method);
     std::string perform(const Request& request);
     void check_access(const Request& request, Access access) const;
-    Json container_for(Id user, const std::vector<Event>& events) const;
+    Json container_for(Id user, const std::vector<Event>& events);
 
     World& m_world;
     Endpoint& m_endpoint;

@@ -149,11 +149,15 @@ void Call::take_username(Id owner, Json& profile) const {
 }
 
 Json Call::updates(std::vector<Event> first) const {
+    std::vector<Event> changes;
     for (const Delivery& delivery : world.outbox) {
         if (delivery.user == user)
-            first.push_back(delivery.event);
+            changes.push_back(delivery.event);
     }
-    return view().updates(first);
+    // What the answer brings of its own, such as receipts or a listing, changes nothing and takes no number.
+    const int32_t seq = any_sequenced(changes) ? world.seq_for(user, true) : 0;
+    first.insert(first.end(), changes.begin(), changes.end());
+    return view().updates(first, seq);
 }
 
 Json Call::affected(Id peer, std::string_view constructor) const {

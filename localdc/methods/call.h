@@ -51,7 +51,8 @@ public:
     /// Sets or, for an empty one, removes it.
     void take_username(Id owner, Json& profile) const;
 
-    /// What the call has caused for the caller, after `first`, as the `Updates` to answer with.
+    /// What the call has caused for the caller, after `first`, as the `Updates` to answer with. It is numbered when
+    /// what the call caused is.
     Json updates(std::vector<Event> first = {}) const;
     /// `messages.affectedMessages` or the like, for what the call did to the box that holds that chat.
     Json affected(Id peer, std::string_view constructor = "messages.affectedMessages") const;

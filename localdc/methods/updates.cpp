@@ -67,7 +67,7 @@ Json get_difference(Call& call) {
         return make("updates.differenceTooLong", {{"pts", box.pts}});
     Json difference = {{"other_updates", channels_with_news(call)}};
     if (pts == box.pts && difference["other_updates"].empty())
-        return make("updates.differenceEmpty", {{"date", call.world.now()}});
+        return make("updates.differenceEmpty", {{"date", call.world.now()}, {"seq", call.me().seq}});
 
     Json state = call.view().state();
     state["pts"] =
@@ -76,6 +76,17 @@ Json get_difference(Call& call) {
     difference[is_complete ? "state" : "intermediate_state"] = std::move(state);
     return call.view().with_peers(
         make(is_complete ? "updates.difference" : "updates.differenceSlice", std::move(difference)));
+}
+
+/// The caller's last read of the channel, among the updates from `pts` to `reached`, in the place of the pts that it
+/// names, as it was told then: its unread count is that of its time, and the client counts in what came after.
+void add_own_read(const Call& call, const Chat& channel, int32_t pts, int32_t reached, Json& difference) {
+    const auto dialog = call.me().dialogs.find(channel.id);
+    if (dialog == call.me().dialogs.end() || dialog->second.channel_read.is_null())
+        return;
+    const int32_t read_at = dialog->second.channel_read.value("pts", 0);
+    if (read_at >= pts && (read_at < reached || reached == channel.box.pts))
+        difference["other_updates"].push_back(dialog->second.channel_read);
 }
 
 Json get_channel_difference(Call& call) {
@@ -95,6 +106,7 @@ Json get_channel_difference(Call& call) {
     const int32_t reached = add_events(call, box, pts, std::clamp(call.number("limit"), 1, slice_size), difference);
     difference["pts"] = reached;
     difference["final"] = reached == box.pts;
+    add_own_read(call, channel, pts, reached, difference);
     return call.view().with_peers(std::move(difference), {channel.id});
 }
 

@@ -193,7 +193,8 @@ void World::read_history(Id user, Id peer_id, int32_t max_id) {
     if (is_channel(peer_id)) {
         update["channel_id"] = peer_id;
         update["pts"] = box(peer_id).pts;
-        notify(user, make("updateReadChannelInbox", std::move(update)));
+        dialog.channel_read = make("updateReadChannelInbox", std::move(update));
+        notify(user, dialog.channel_read);
     } else {
         update["peer"] = peer(peer_id);
         publish(user, make("updateReadHistoryInbox", std::move(update)));

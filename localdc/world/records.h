@@ -71,6 +71,9 @@ struct Dialog : Bookmark {
     bool view_forum_as_messages = false;
     bool translations_disabled = false;
     std::map<int32_t, Bookmark> threads;
+    /// The `updateReadChannelInbox` of the last read of a channel, as it was told then. Being the reader's own, it is
+    /// in no box of the channel, and the channel's differences tell it by the pts that it names.
+    Json channel_read;
 };
 
 /// A cloud password and the e-mail addresses around it.
@@ -99,6 +102,13 @@ struct User {
     Password password;
 
     Box box;
+    /// The number of the last `Updates` container that told the account's own changes (those of no channel's box,
+    /// typing and online status aside); each session of the account gets every numbered one, in the answer to the
+    /// call that caused it or pushed.
+    int32_t seq = 0;
+    /// The secondary sequence, of what secret chats and bot accounts get. Nothing here has either, so it stays 0, but
+    /// states and differences say it as they say the others.
+    int32_t qts = 0;
     std::map<Id, Dialog> dialogs;
     std::vector<Id> pinned; ///< of both folders, topmost first
     std::vector<Id> pinned_saved;

@@ -11,7 +11,43 @@ constexpr size_t max_logged_updates = 10000;
 constexpr auto schedule_check_interval = 100ms;
 constexpr auto idle_interval = 1000ms;
 
+/// Those that tell no lasting change, and the receipt that only the sending session needs.
+constexpr std::string_view passing_updates[] = {"updateUserTyping", "updateChatUserTyping", "updateChannelUserTyping",
+                                                "updateUserStatus", "updateMessageID"};
+
 } // namespace
+
+bool is_sequenced(const Json& update) {
+    return std::ranges::find(passing_updates, name_of(update)) == std::end(passing_updates)
+           && !has(update, "pts_count");
+}
+
+bool any_sequenced(const std::vector<Event>& events) {
+    return std::ranges::any_of(events, [](const Event& event) { return is_sequenced(event.update); });
+}
+
+int32_t World::seq_for(Id user, bool in_answer) {
+    const auto [taken, is_new] = m_round_seq.try_emplace(user, 0);
+    if (is_new)
+        taken->second = ++users.at(user).seq;
+    if (in_answer)
+        m_answered.insert(user);
+    return taken->second;
+}
+
+bool World::answered(Id user) const {
+    return m_answered.contains(user);
+}
+
+void World::end_round() {
+    m_round_seq.clear();
+    m_answered.clear();
+}
+
+int32_t World::round_seq(Id user) const {
+    const auto taken = m_round_seq.find(user);
+    return taken == m_round_seq.end() ? 0 : taken->second;
+}
 
 void World::notify(Id user, Json update, MessageKey message) {
     if (!quiet)

@@ -313,7 +313,8 @@ Json View::topic(const Chat& forum, int32_t id) const {
 }
 
 Json View::state() const {
-    return make("updates.state", {{"pts", m_me.box.pts}, {"date", m_world.now()}});
+    return make("updates.state",
+                {{"pts", m_me.box.pts}, {"qts", m_me.qts}, {"date", m_world.now()}, {"seq", m_me.seq}});
 }
 
 Json View::update(const Event& event) const {
@@ -323,11 +324,11 @@ Json View::update(const Event& event) const {
     return result;
 }
 
-Json View::updates(const std::vector<Event>& events) const {
+Json View::updates(const std::vector<Event>& events, int32_t seq) const {
     Json list = Json::array();
     for (const Event& event : events)
         list.push_back(update(event));
-    return with_peers(make("updates", {{"updates", std::move(list)}, {"date", m_world.now()}}));
+    return with_peers(make("updates", {{"updates", std::move(list)}, {"date", m_world.now()}, {"seq", seq}}));
 }
 
 Json View::with_peers(Json answer, std::set<Id> also) const {

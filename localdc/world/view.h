@@ -20,8 +20,8 @@ public:
     Json topic(const Chat& forum, int32_t id) const;
     Json state() const;
     Json update(const Event& event) const;
-    /// The `updates` container of these events.
-    Json updates(const std::vector<Event>& events) const;
+    /// The `updates` container of these events, numbered `seq` in the user's sequence (0: unnumbered).
+    Json updates(const std::vector<Event>& events, int32_t seq = 0) const;
 
     /// The answer with its "users" and "chats" (as far as its constructor has them) filled with every peer that it
     /// names, and with those of `also`.

@@ -131,6 +131,17 @@ public:
     void publish(Id box_owner, Json update, MessageKey message = 0, int32_t pts_count = 1);
     /// What is waiting to be sent; the server empties it.
     std::vector<Delivery> outbox;
+    /// The seq of the container that tells the user this round's changes: the first call of a round takes the next
+    /// number of the user's sequence, the later ones get the same, so that the answer to a call and the pushes to the
+    /// user's other sessions carry one number. `in_answer`: the container is the answer to the user's call.
+    int32_t seq_for(Id user, bool in_answer = false);
+    /// 0 when the user has no numbered container in this round.
+    int32_t round_seq(Id user) const;
+    /// Whether the number of this round went out in the answer to the user's call. If not, the calling session is
+    /// given it in an empty container, or it would meet a gap.
+    bool answered(Id user) const;
+    /// What is told after this goes in new containers.
+    void end_round();
 
     void later(std::chrono::milliseconds delay, std::function<void()> action);
     /// Does what is due, scheduled messages too, and says when to come again.
@@ -146,7 +157,15 @@ private:
     void note_read_by(Id reader, Id peer, int32_t after_id, int32_t max_id);
 
     std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> m_timers;
+    std::map<Id, int32_t> m_round_seq;
+    std::set<Id> m_answered;
 };
+
+/// Whether a container that carries the update is numbered: it changes the account's state and no pts orders it (a
+/// read of a channel names the channel's pts, but counts none). Typing, online status and the receipt of a sent
+/// message's id pass unnumbered.
+bool is_sequenced(const Json& update);
+bool any_sequenced(const std::vector<Event>& events);
 
 /// A phone number as the service keeps it.
 std::string digits_of(std::string_view phone);

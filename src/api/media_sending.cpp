@@ -162,17 +162,17 @@ ApiStatus api_messages_send_media_sticker(MtpConnection& connection, const RawIn
 }
 
 ApiStatus api_messages_send_media_geo(MtpConnection& connection, const RawInputPeer& peer,
-                                      const OutgoingLocation& location, int32_t reply_to_id) {
+                                      const OutgoingLocation& location, int32_t reply_to_id, uint64_t random_id) {
     ApiStatus as_venue;
     if (!location.title.empty()) {
         TlWriter venue = geo_media(tl_id::input_media_venue, location);
         venue.string(location.title).string(location.address);
         venue.string("").string("").string(""); // provider, venue_id, venue_type
-        as_venue = api_messages_send_media(connection, peer, venue, reply_to_id);
+        as_venue = api_messages_send_media(connection, peer, venue, reply_to_id, {}, random_id);
         if (as_venue.rc != API_ERR_RPC)
             return as_venue;
     }
     const TlWriter point = geo_media(tl_id::input_media_geo_point, location);
-    const ApiStatus as_point = api_messages_send_media(connection, peer, point, reply_to_id);
+    const ApiStatus as_point = api_messages_send_media(connection, peer, point, reply_to_id, {}, random_id);
     return as_point.ok() ? ApiStatus{API_OK, as_venue.error} : as_point;
 }

@@ -53,9 +53,10 @@ struct OutgoingLocation {
     std::string_view address{};
 };
 
-/// A venue that the service refuses is sent again as a plain point; that success keeps the first error's text.
+/// A venue that the service refuses is sent again as a plain point; that success keeps the first error's text. Both go
+/// under `random_id`, or for 0 under a fresh one each.
 ApiStatus api_messages_send_media_geo(MtpConnection& connection, const RawInputPeer& peer,
-                                      const OutgoingLocation& location, int32_t reply_to_id);
+                                      const OutgoingLocation& location, int32_t reply_to_id, uint64_t random_id = 0);
 
 /// Sends any `InputMedia`, with a text that has no entities, under `random_id` or, for 0, a fresh one.
 ApiStatus api_messages_send_media(MtpConnection& connection, const RawInputPeer& peer, const TlWriter& media,

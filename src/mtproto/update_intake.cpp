@@ -218,6 +218,22 @@ TlUpdates decode_slice(MtpConnection& connection, ByteView body, size_t skip) {
     return container;
 }
 
+/// Where a container stands in the common sequence of containers.
+enum class SeqOrder {
+    unnumbered, ///< seq 0: its updates are ordered by their pts, if at all
+    in_turn,    ///< the next one, or the first since the state is not known yet
+    repeat,     ///< taken before, or told by a difference since
+    gap,        ///< some numbers before it never came
+};
+
+SeqOrder order_of(const MtpConnection& connection, const TlUpdates& container) {
+    if (container.seq == 0)
+        return SeqOrder::unnumbered;
+    if (!connection.state_valid || container.seq_start == connection.seq + 1)
+        return SeqOrder::in_turn;
+    return container.seq_start <= connection.seq ? SeqOrder::repeat : SeqOrder::gap;
+}
+
 bool starts_with_login_token(ByteView body) {
     TlReader reader(body);
     const uint32_t ctor = reader.u32();
@@ -248,17 +264,25 @@ void rpc_handle_updates(MtpConnection& connection, ByteView updates) {
         return;
     }
 
-    TlUpdates slice;
-    size_t taken = 0;
-    do {
-        slice = decode_slice(connection, updates, taken);
+    TlUpdates slice = decode_slice(connection, updates, 0);
+    const SeqOrder order = order_of(connection, slice);
+    if (order == SeqOrder::repeat)
+        return;
+    // The difference that a gap asks for moves `seq` on; what the container brings is taken meanwhile, since the
+    // pts of its updates keep their own order.
+    if (order == SeqOrder::gap)
+        connection.need_difference = true;
+    for (size_t taken = 0;; slice = decode_slice(connection, updates, taken)) {
         cache_named_users(connection, slice);
         for (const TlUpdate& update : slice.updates)
             take_update(connection, update);
         taken += slice.updates.size();
-    } while (slice.truncated);
+        if (!slice.truncated)
+            break;
+    }
     connection.date = std::max(connection.date, slice.date);
-    connection.seq = std::max(connection.seq, slice.seq);
+    if (order == SeqOrder::in_turn)
+        connection.seq = std::max(connection.seq, slice.seq);
 }
 
 void rpc_apply_pts(MtpConnection& connection, int32_t pts, int32_t pts_count) {

@@ -10,7 +10,9 @@ struct TlUpdate;
 /// Whether the constructor is one of the `Updates` family.
 bool rpc_is_updates_ctor(uint32_t ctor);
 
-/// Takes one `Updates` object, from its constructor on. What cannot be delivered sets the connection's gap flags.
+/// Takes one `Updates` object, from its constructor on. What cannot be delivered sets the connection's gap flags. A
+/// container numbered in the common sequence (seq not 0) is ignored when it was taken before, and one that comes
+/// after a gap asks for a difference, which then sets `seq`; numbers are taken as they come until a state is known.
 void rpc_handle_updates(MtpConnection& connection, ByteView updates);
 
 /// The rule of the common sequence, for an answer that carries a pts: advances, or notes a gap.

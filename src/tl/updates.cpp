@@ -80,7 +80,11 @@ void read_container(TlObject& source, SliceCollector<TlUpdate>& updates, TlUpdat
     for (const TlChat& chat : container.chats)
         tl_remember_chat(chat);
     container.date = source.i32(TlField::date);
+    constexpr int32_t not_named = -1; // only a combined container names its first number
+    container.seq_start = source.i32(TlField::seq_start, not_named);
     container.seq = source.i32(TlField::seq);
+    if (container.seq_start == not_named)
+        container.seq_start = container.seq;
 }
 
 void sort_other_update(TlUpdate&& update, SliceCollector<TlMessage>& messages, TlDifferenceContent& content) {

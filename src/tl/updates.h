@@ -30,6 +30,7 @@ struct TlUpdates : TlAnswerPeers {
     std::vector<TlUpdate> updates; ///< those that have content
     bool truncated = false;
     int32_t date = 0;
+    int32_t seq_start = 0; ///< the first number of the common sequence that it carries; 0 with `seq` when unnumbered
     int32_t seq = 0;
 };
 

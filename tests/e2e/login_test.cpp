@@ -114,6 +114,9 @@ class LoggingInWhileTheChatListIsLost : public LoggingIn, public testing::WithPa
 TEST_P(LoggingInWhileTheChatListIsLost, TheChatsComeOnTheNextConnection) {
     enter_phone(GetParam().phone);
     server.mishandle_next("messages.getDialogs", GetParam().mishap);
+    // Until the main window has been seen to say so, no next connection ends its connecting: after the back-off one
+    // would otherwise bring the chats, perhaps before the screen is next looked at. The login keeps its connection.
+    server.faults()->refuse_connections = true;
     type("22222");
     if (GetParam().cloud_password) {
         await_text("Cloud password check");
@@ -128,6 +131,7 @@ TEST_P(LoggingInWhileTheChatListIsLost, TheChatsComeOnTheNextConnection) {
     screenshot("chat_list_lost_after_login");
     EXPECT_FALSE(shows("Login failed. Please check your connection and try again."));
 
+    server.faults()->refuse_connections = false;
     const auto has_connected = [&] {
         advance(1s);
         return shows(GetParam().a_chat) && gui_is_connected();

@@ -64,5 +64,117 @@ TEST_F(Differences, NorInAChannel) {
     EXPECT_EQ(difference["pts"], server.world()->box(club).pts);
 }
 
+struct Sequence : Differences {
+    Json state() { return server.call_as(me, make("updates.getState")); }
+
+    /// A change of Robin's own that no pts orders.
+    void group_changes(Id group) { server.world()->announce(server.world()->chats.at(group)); }
+
+    /// The next pushed container that is numbered.
+    static Json numbered_push(Client& client) {
+        for (Json pushed = client.receive(); !pushed.is_null(); pushed = client.receive()) {
+            if (name_of(pushed) == "updates" && pushed.value("seq", 0) != 0)
+                return pushed;
+        }
+        return {};
+    }
+
+    Json pin(Id peer) {
+        return make(
+            "messages.toggleDialogPin",
+            {{"pinned", true}, {"peer", make("inputDialogPeer", {{"peer", server.world()->input_peer(peer)}})}});
+    }
+};
+
+// Each container of the account's own changes takes the next number; what a pts orders, typing and status take none.
+TEST_F(Sequence, GrowsByOnePerContainerOfTheAccountsOwnChanges) {
+    const Id group = server.world()->add_chat(ChatKind::group, sam, "Group", {me}).id;
+    const int32_t start = state()["seq"];
+    EXPECT_EQ(state()["qts"], 0); // nothing here is counted by it
+    group_changes(group);
+    EXPECT_EQ(state()["seq"], start + 1);
+    {
+        const auto world = server.world(); // one round, one container
+        world->announce(world->chats.at(group));
+        world->announce(world->chats.at(group));
+    }
+    EXPECT_EQ(state()["seq"], start + 2);
+    {
+        const auto world = server.world();
+        world->send_text(sam, me, "counted by the pts");
+        world->set_online(world->users.at(sam), true);
+        world->set_typing(sam, me);
+    }
+    EXPECT_EQ(state()["seq"], start + 2);
+
+    const int32_t pts = my_pts();
+    EXPECT_EQ(name_of(difference_from(pts)), "updates.differenceEmpty");
+    EXPECT_EQ(difference_from(pts)["seq"], start + 2);
+    server.world()->send_text(sam, me, "new");
+    group_changes(group);
+    EXPECT_EQ(difference_from(pts)["state"]["seq"], start + 3);
+}
+
+// A session gets every number once and in turn: pushed, or in the answer to its own call, which is then not pushed to
+// it again, or alone when the answer to its call could not carry it.
+TEST_F(Sequence, ASessionMeetsEveryNumberOnceAndInTurn) {
+    const Id group = server.world()->add_chat(ChatKind::group, sam, "Group", {me}).id;
+    Client desk(server, me);
+    const int32_t start = desk.call(make("updates.getState"))["seq"];
+
+    EXPECT_EQ(desk.call(pin(sam)), true); // answered with a Bool: the number comes alone, the change is known
+    const Json own = numbered_push(desk);
+    EXPECT_EQ(own["seq"], start + 1);
+    EXPECT_EQ(own["updates"], Json::array());
+    group_changes(group); // from elsewhere
+    EXPECT_EQ(numbered_push(desk)["seq"], start + 2);
+
+    const Json sam_as_input = server.world()->input_user(sam); // not in the call: the world's handle locks it
+    const Json answer = desk.call(
+        make("contacts.addContact", {{"id", sam_as_input}, {"first_name", "Sam"}, {"last_name", ""}, {"phone", ""}}));
+    EXPECT_EQ(answer["seq"], start + 3);
+    group_changes(group);
+    EXPECT_EQ(numbered_push(desk)["seq"], start + 4);
+
+    // A world saved before the numbers were kept reads them as 0.
+    Json saved = world_to_json(*server.world());
+    for (Json& entry : saved["users"])
+        (entry.is_array() ? entry[1] : entry).erase("seq");
+    World older([] { return 0; });
+    world_from_json(older, saved);
+    EXPECT_EQ(older.users.at(me).seq, 0);
+}
+
+// A read of a channel made elsewhere is the reader's own: the channel's difference tells it as it was told then.
+TEST_F(Differences, AChannelsDifferenceTellsTheCallersReadMadeSince) {
+    const Id club = server.world()->add_chat(ChatKind::supergroup, sam, "Club", {me}).id;
+    int32_t before = 0;
+    int32_t read_to = 0;
+    int32_t after_read = 0;
+    {
+        const auto world = server.world();
+        before = world->box(club).pts;
+        world->send_text(sam, club, "one");
+        read_to = world->id_of(world->send_text(sam, club, "two"), me);
+        world->send_text(sam, club, "three");
+        world->read_history(me, club, read_to);
+        after_read = world->box(club).pts;
+        world->send_text(sam, club, "four");
+        world->send_text(sam, club, "five");
+    }
+    const Json difference = channel_difference_from(club, before);
+    EXPECT_EQ(texts_of(difference["new_messages"]), (std::vector<std::string>{"one", "two", "three", "four", "five"}));
+    const Json& read = difference["other_updates"].back();
+    EXPECT_EQ(name_of(read), "updateReadChannelInbox");
+    EXPECT_EQ(read["max_id"], read_to);
+    EXPECT_EQ(read["still_unread_count"], 1); // "three", as it was then
+    EXPECT_EQ(read["pts"], after_read);
+
+    const Json later = channel_difference_from(club, after_read + 1);
+    EXPECT_EQ(texts_of(later["new_messages"]), (std::vector<std::string>{"five"}));
+    for (const Json& update : later["other_updates"])
+        EXPECT_NE(name_of(update), "updateReadChannelInbox");
+}
+
 } // namespace
 } // namespace localdc

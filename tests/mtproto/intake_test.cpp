@@ -131,6 +131,48 @@ TEST_F(Intake, AGapInTheCommonSequenceStopsItButNotTheMessages) {
     EXPECT_FALSE(rpc_clear_need_difference(connection));
 }
 
+/// Containers numbered in the common sequence, from a known state at seq 10; each carries a change without a pts.
+TEST_F(Intake, NumberedContainersAreTakenInTurnRepeatsIgnoredAndGapsFetched) {
+    struct Case {
+        const char* constructor;
+        int32_t seq_start;
+        int32_t seq;
+        bool taken;
+        bool asks_for_difference;
+        int32_t seq_after;
+    };
+    const Case cases[] = {
+        {"updates", 0, 0, true, false, 10},           // unnumbered
+        {"updates", 11, 11, true, false, 11},         // the next one
+        {"updatesCombined", 11, 13, true, false, 13}, // the next three
+        {"updates", 10, 10, false, false, 10},        // the last one again
+        {"updates", 7, 7, false, false, 10},          // an older one
+        {"updatesCombined", 9, 11, false, false, 10}, // begins with one taken before
+        {"updates", 12, 12, true, true, 10},          // one is missing
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.constructor << " " << each.seq_start << ".." << each.seq);
+        connection.state_valid = true;
+        connection.seq = 10;
+        Json container = make(each.constructor, {{"updates", list({update_user(7)})}, {"seq", each.seq}});
+        if (std::string_view(each.constructor) == "updatesCombined")
+            container["seq_start"] = each.seq_start;
+        handle(container);
+        EXPECT_EQ(events().size(), each.taken ? 1U : 0U);
+        EXPECT_EQ(rpc_clear_need_difference(connection), each.asks_for_difference);
+        EXPECT_EQ(connection.seq, each.seq_after);
+    }
+}
+
+TEST_F(Intake, BeforeAStateIsKnownEveryNumberIsTaken) {
+    for (const int32_t seq : {5, 3, 9}) {
+        handle(make("updates", {{"updates", list({update_user(7)})}, {"seq", seq}}));
+        EXPECT_EQ(events().size(), 1U);
+    }
+    EXPECT_EQ(connection.seq, 9);
+    EXPECT_FALSE(rpc_clear_need_difference(connection));
+}
+
 TEST_F(Intake, AChannelDeliversEachNewMessageOnce) {
     add_dialog(news, 0, 44);
     DialogEntry& dialog = add_dialog(news);

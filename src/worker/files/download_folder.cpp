@@ -169,9 +169,13 @@ void forget_partial(std::string_view path) {
 } // namespace
 
 PartialFile::PartialFile(PartialTarget target) : m_target(std::move(target)) {
-    CreateDir(m_target.folder);
+    const IoError folder_error = CreateDir(m_target.folder) ? IoError::none : IoErr();
     if (!resume())
         create();
+    if (!m_file)
+        m_open_error = folder_error != IoError::none   ? folder_error
+                       : m_open_error != IoError::none ? m_open_error
+                                                       : IoError::other;
     // Room for the whole file is found on the disk at once, not a block at a time as the parts come. The file keeps
     // the size of what was written, where a resumed download goes on from; a disk without the room is told by the
     // write that finds it full, as before.
@@ -227,6 +231,7 @@ void PartialFile::create() {
             return;
         }
         const IoError error = IoErr();
+        m_open_error = error;
         if (listed)
             forget_partial(path);
         if (error != IoError::exists)

@@ -36,6 +36,9 @@ public:
 
     /// False when it could not be created.
     bool is_open() const { return m_file.has_value(); }
+    /// When it is not open: why. A folder that could not be made gives its own reason (such as a full disk), not
+    /// that the file then found no folder.
+    IoError open_error() const { return m_open_error; }
     /// Where the download goes on: the bytes before it are there.
     uint64_t resumed_at() const { return m_resumed_at; }
     /// Empty when there is no file.
@@ -60,6 +63,7 @@ private:
     uint64_t m_resumed_at = 0;
     SecretBytes m_sealed_contents;
     IoError m_record_error = IoError::none;
+    IoError m_open_error = IoError::none;
 };
 
 /// Deletes the parts that interrupted downloads left.

@@ -283,6 +283,13 @@ void announce_progress(RunningDownload& download, bool stalled = false) {
     post_progress(download.document.key, download.percent);
 }
 
+/// While the download has had no part in this run it shows nothing but its start: the GUI hears when its first part is
+/// asked for and when it has come, and says that the download waits for the service while the part is late.
+void tell_first_part(const RunningDownload& download, bool asked) {
+    if (download.offset == download.file.resumed_at())
+        worker_post_event(WEVT_DOWNLOAD_FIRST_PART, {.a = download.document.key, .b = asked});
+}
+
 bool start_next() {
     worker_save_download_records();
     const std::string folder = folder_for(state.queue.front());
@@ -290,10 +297,11 @@ bool start_next() {
     state.queue.pop_front();
     if (state.running->file.is_open()) {
         announce_progress(*state.running);
+        tell_first_part(*state.running, true);
         return true;
     }
 
-    const IoError error = IoErr();
+    const IoError error = state.running->file.open_error();
     worker_report("datei: %s nicht beschreibbar", folder);
     worker_remove_partials(state.running->document.key, error);
     return false;
@@ -414,6 +422,7 @@ void worker_download_slice() {
     }
 
     download.retries = 0;
+    tell_first_part(download, false);
     download.offset += part.value.size();
     const bool size_reached = document.size != 0 && download.offset >= document.size;
     if (size_reached || part.value.size() < download_part_size_max)

@@ -206,6 +206,15 @@ void show(const OutboxEntry& entry) {
     message.quote = !entry.quote.empty() ? entry.quote : txt_to_utf8(split_once(entry.quote_request, ' ').second);
     tl_message_set_text(message, entry.text);
     take_entities(entry, message);
+    if (entry.place) {
+        message.has_media = true;
+        message.media_kind = TlMediaKind::location;
+        message.has_geo = true;
+        message.geo_lat = entry.place->latitude;
+        message.geo_long = entry.place->longitude;
+        message.venue_title = entry.place->title;
+        message.venue_address = entry.place->address;
+    }
     std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);
     record->id = entry.id;
     record->send_state = entry.state;
@@ -288,12 +297,13 @@ private:
 
 OutboxEntry* find(int32_t id);
 
-Outcome outcome_of(const ApiStatus& status) {
+/// `what` names what was sent in the log.
+Outcome outcome_of(const ApiStatus& status, std::string_view what = "Datei") {
     if (status.ok())
         return Outcome::confirmed;
     if (status.rc == API_ERR_TRANSPORT)
         return Outcome::no_answer;
-    worker_report("Ausgang: Datei abgelehnt rc=%d %s", status.rc, status.error);
+    worker_report("Ausgang: %s abgelehnt rc=%d %s", what, status.rc, status.error);
     // A busy or failing service has refused nothing: the file goes again, with the same random id, so that a send
     // that it did perform is not doubled, and a picture is not turned into a file.
     const bool busy = status.error.starts_with("FLOOD_WAIT") || mendable(status.error_code);
@@ -318,6 +328,21 @@ Outcome send_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputP
     *kept = as_file;
     save();
     return outcome_of(wk_send_outbox_files(as_file, dialog, peer));
+}
+
+/// A place goes with the entry's random id, also as the plain point that a refused venue becomes: a refused send made
+/// nothing. A refusal is told with its reason, as the window that sent the place has closed.
+Outcome send_place(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+    const OutboxPlace& place = *entry.place;
+    const ApiStatus status = api_messages_send_media_geo(main_connection(), peer,
+                                                         {place.latitude, place.longitude, place.title, place.address},
+                                                         entry.reply_id, entry.random_id);
+    const Outcome outcome = outcome_of(status, "Standort");
+    if (outcome == Outcome::no_answer)
+        worker_report("Ausgang: keine Antwort rc=%d", status.rc);
+    if (outcome == Outcome::refused)
+        worker_post_event(WEVT_LOCATION_FAILED, {.a = dialog, .rc = status.rc, .text = status.error});
+    return outcome;
 }
 
 /// A quote chosen while the replied message could not be asked for is looked up now, once: what the message holds is
@@ -356,6 +381,8 @@ Outcome send_entry(OutboxEntry entry) {
         return *early;
     if (!entry.files.empty())
         return send_files(entry, dialog, resolved.peer);
+    if (entry.place)
+        return send_place(entry, dialog, resolved.peer);
     const SentText sent =
         stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
 
@@ -625,6 +652,31 @@ bool wk_outbox_keep_text(DialogIndex dialog, std::string_view markup, int32_t re
     return !entries.empty();
 }
 
+bool wk_outbox_keep_place(DialogIndex dialog, const OutboxPlace& place, int32_t reply_id) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return false;
+    load();
+    if (state.entries.size() >= most_waiting) {
+        worker_report("Ausgang voll: Standort verworfen");
+        return false;
+    }
+    const std::optional<uint64_t> random_id = cv_random_id();
+    if (!random_id) {
+        worker_report("Ausgang: keine Zufallszahl");
+        return false;
+    }
+    OutboxEntry entry{.random_id = *random_id,
+                      .peer = row->peer,
+                      .thread_id = row->thread_id,
+                      .reply_id = reply_id,
+                      .date = static_cast<UnixTime>(worker_now()),
+                      .place = place};
+    take_chosen_options(entry, dialog);
+    add(std::move(entry));
+    return true;
+}
+
 void wk_outbox_send_kept() {
     if (worker_in_call())
         return; // The loop sends it when the call is over.
@@ -688,7 +740,8 @@ void wk_outbox_seal_copies() {
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since) {
     load();
     return std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
-        return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome();
+        return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome()
+               && !entry.place;
     });
 }
 

@@ -39,6 +39,16 @@ struct OutboxFile {
     bool operator==(const OutboxFile&) const = default;
 };
 
+/// A place that waits to be sent: a venue when it has a title, else a plain point.
+struct OutboxPlace {
+    double latitude = 0; ///< Degrees.
+    double longitude = 0;
+    std::string title{};   ///< UTF-8
+    std::string address{}; ///< UTF-8
+
+    bool operator==(const OutboxPlace&) const = default;
+};
+
 struct OutboxEntry {
     int32_t id = 0; ///< Below 0, and the id of its record in the GUI until the service gives it its own.
     uint64_t random_id = 0;
@@ -57,6 +67,8 @@ struct OutboxEntry {
     int32_t quote_offset = 0;      ///< UTF-16 units into the replied message.
     std::string quote{};           ///< The quoted part of the replied message, UTF-8; empty for none.
     std::string quote_request{};   ///< A quote chosen while it could not be looked up: byte offset, blank, quote.
+    /// A location, which has neither text nor files.
+    std::optional<OutboxPlace> place{};
 
     Flags<SendFileFlag> flags() const { return Flags<SendFileFlag>::from_bits(file_flags); }
     /// Not a message of the chat, but one of its welcome template.
@@ -89,11 +101,16 @@ void wk_outbox_send_kept();
 bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,
                          int32_t reply_id, uint32_t file_flags);
 
+/// Keeps a place for the chat and shows it as sending; `wk_outbox_send_kept` then sends it. Returns false, having kept
+/// nothing, when the outbox cannot take it.
+bool wk_outbox_keep_place(DialogIndex dialog, const OutboxPlace& place, int32_t reply_id);
+
 /// Seals the outbox's own copies that were written plain, when a passcode has just been set. Links to the user's
 /// files stay as they are.
 void wk_outbox_seal_copies();
 
-/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox.
+/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox. A place,
+/// which ends no draft, does not count.
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
 
 /// The row of a chat, or of one of its topics, that a kept message or draft belongs to; made when need be.

@@ -1,20 +1,29 @@
 #include "worker/outbox/outbox.h"
 #include "worker/outbox/sealed_image.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
 // The file: "CVOB", the version, three spare bytes, and a sealed blob of the entries, each in little-endian order:
 // id, random id, peer kind and id, thread, reply, first piece, date, state, silent, the text and the entities; from
 // version 2 on, then the file flags and the files, each its path and random id; from version 3 on, each file also
 // with the path of the outbox's own copy, and after the files the schedule date, the quote's offset, the quote and
 // the quote still to be looked up; from version 4 on, each file also with what its copy is (none, a link, a plain or a
-// sealed copy), in one byte.
+// sealed copy), in one byte; from version 5 on, an entry whose file flags carry the place bit, which no flag of a file
+// uses, ends with its place: latitude and longitude, each as the bits of a double, the title and the address. A file
+// that holds no place is written as version 4, which a build that knows no places still reads.
 
 namespace {
 
 constexpr std::string_view magic = "CVOB";
-constexpr uint8_t version = 4;
+constexpr uint8_t version = 5;
 constexpr uint8_t first_version = 1;  ///< Without files.
 constexpr uint8_t files_version = 2;  ///< Without copies, schedule dates or quotes.
 constexpr uint8_t copies_version = 3; ///< Without what the copies are.
+constexpr uint8_t forms_version = 4;  ///< Without places.
+/// In the file flags of an entry with a place. The bits below 26 are those of a command's dialog, and no flag's.
+constexpr uint32_t place_bit = 1U << 25;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
 constexpr size_t most_entities = 100;
@@ -22,6 +31,7 @@ constexpr size_t longest_url = 4096;
 constexpr size_t most_files = 10;
 constexpr size_t longest_path = 4096;
 constexpr size_t longest_quote = 16400;
+constexpr size_t longest_place_text = 1024;
 
 void append_text(Bytes& to, std::string_view text) {
     append_le(to, static_cast<uint32_t>(text.size()));
@@ -59,7 +69,7 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_le(to, entity.access_hash);
         append_text(to, entity.url);
     }
-    append_le(to, entry.file_flags);
+    append_le(to, entry.file_flags | (entry.place ? place_bit : 0));
     append_le(to, static_cast<uint8_t>(entry.files.size()));
     for (const OutboxFile& file : entry.files) {
         append_text(to, file.path);
@@ -71,6 +81,12 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
     append_le(to, entry.quote_offset);
     append_text(to, entry.quote);
     append_text(to, entry.quote_request);
+    if (entry.place) {
+        append_le(to, std::bit_cast<uint64_t>(entry.place->latitude));
+        append_le(to, std::bit_cast<uint64_t>(entry.place->longitude));
+        append_text(to, entry.place->title);
+        append_text(to, entry.place->address);
+    }
 }
 
 bool read_files(ByteReader& reader, OutboxEntry& entry, uint8_t image_version) {
@@ -109,6 +125,18 @@ bool read_later_options(ByteReader& reader, OutboxEntry& entry) {
     entry.quote = std::move(*quote);
     entry.quote_request = std::move(*request);
     return true;
+}
+
+std::optional<OutboxPlace> read_place(ByteReader& reader) {
+    OutboxPlace place{.latitude = std::bit_cast<double>(reader.le<uint64_t>()),
+                      .longitude = std::bit_cast<double>(reader.le<uint64_t>())};
+    auto title = read_text(reader, longest_place_text);
+    auto address = title ? read_text(reader, longest_place_text) : std::nullopt;
+    if (!address || !std::isfinite(place.latitude) || !std::isfinite(place.longitude))
+        return std::nullopt;
+    place.title = std::move(*title);
+    place.address = std::move(*address);
+    return place;
 }
 
 std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version) {
@@ -150,6 +178,11 @@ std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version)
         return std::nullopt;
     if (image_version > files_version && !read_later_options(reader, entry))
         return std::nullopt;
+    if (image_version > forms_version && (entry.file_flags & place_bit)) {
+        entry.file_flags &= ~place_bit;
+        if (!entry.files.empty() || !(entry.place = read_place(reader)))
+            return std::nullopt;
+    }
     return reader.ok() ? std::optional(std::move(entry)) : std::nullopt;
 }
 
@@ -160,7 +193,9 @@ std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries) {
     append_le(plain, static_cast<uint32_t>(entries.size()));
     for (const OutboxEntry& entry : entries)
         append_entry(plain, entry);
-    return sealed_image_make(magic, version, plain);
+    const bool holds_places =
+        std::ranges::any_of(entries, [](const OutboxEntry& entry) { return entry.place.has_value(); });
+    return sealed_image_make(magic, holds_places ? version : forms_version, plain);
 }
 
 std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image) {

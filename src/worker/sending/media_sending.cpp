@@ -1,13 +1,15 @@
-// Sending what needs no upload: stickers, places, the account's number and invite links.
+// Sending what needs no upload: stickers, places (through the outbox), the account's number and invite links.
 
 #include "api/media_sending.h"
 #include "api/contacts.h"
 #include "api/membership.h"
 #include "api/sending.h"
 #include "core/text_encoding.h"
+#include "worker/outbox/outbox.h"
 #include "worker/peers/documents.h"
 #include "worker/protocol/places.h"
 #include "worker/protocol/sending.h"
+#include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
 
@@ -30,21 +32,16 @@ void wk_send_sticker(WorkerMsg& command) {
                       {.a = command.a, .b = handle->width != 0, .rc = status.rc, .text = status.error});
 }
 
+/// A place is kept in the outbox and shown as sending, and goes from there as a text does: a kill before the service
+/// has answered loses nothing, and the same random id goes again.
 void wk_send_location(WorkerMsg& command) {
     const auto* place = command.data.get<PlaceEntry>();
     if (!place || !wk_send_prepare(command.a))
         return;
-    ApiStatus status = send_not_attempted;
-    if (const auto peer = request_peer(command.a)) {
-        const std::string title = txt_to_utf8(place->name);
-        const std::string address = txt_to_utf8(place->address);
-        status = api_messages_send_media_geo(main_connection(), *peer,
-                                             {place->latitude, place->longitude, title, address}, command.b);
-        if (!worker_report_failure("sendMedia (Standort)", status))
-            return;
-        wk_send_unanswered(command.a, status);
-    }
-    worker_post_event(WEVT_LOCATION_FAILED, {.a = command.a, .rc = status.rc, .text = status.error});
+    const OutboxPlace kept{place->latitude, place->longitude, txt_to_utf8(place->name), txt_to_utf8(place->address)};
+    if (!wk_outbox_keep_place(command.a, kept, command.b))
+        return worker_post_event(WEVT_LOCATION_FAILED, {.a = command.a, .rc = send_not_attempted});
+    wk_outbox_send_kept();
 }
 
 /// The user hears of a number that did not go, as the bot that asked for it waits for it.
@@ -101,6 +98,12 @@ void wk_chat_via_link(WorkerMsg& command) {
 void register_media_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_STICKER, wk_send_sticker);
     registry.on_command(WCMD_SEND_LOCATION, wk_send_location);
+    // As a text, a place is kept and shown at once while the service is slow; only a topic still to be made needs the
+    // service first.
+    registry.take_during_calls(WCMD_SEND_LOCATION, [](const WorkerMsg& command) {
+        const DialogEntry* row = worker_logged_in() ? worker_dialog(command.a) : nullptr;
+        return row && row->thread_id != pending_topic_thread;
+    });
     registry.on_command(WCMD_SHARE_PHONE, share_phone);
     registry.on_command(WCMD_VIA_LINK, wk_chat_via_link);
     register_unanswered_sends(registry);

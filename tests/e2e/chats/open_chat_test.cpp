@@ -450,9 +450,14 @@ TEST_F(OpenChatTest, AHistoryThatGotNoAnswerComesOnceTheServiceAnswers) {
     click(row_of("Sam Okafor"));
     await_request("messages.getHistory", asked_before + 1);
     for (int step = 0; step < 30 && log_text().find("History fertig (rc=-1)") == std::string::npos; ++step)
-        advance(std::chrono::seconds(5));
+        advance_for_worker(std::chrono::seconds(5));
     ASSERT_THAT(log_text(), testing::HasSubstr("History fertig (rc=-1)")) << "the program still waits for the service";
-    // What comes meanwhile, such as the answer to a ping, may already have let the page be asked again.
+    // The service may speak before it is let go, with the pong of a keep-alive that came due meanwhile: the page is
+    // then asked for again at once, and may show. Until it is, the chat shows none of it.
+    const bool shown = view_shows("Do you still have my head torch?");
+    if (server.requests("messages.getHistory").size() == asked_before + 1) {
+        EXPECT_FALSE(shown) << "shown without being asked for again";
+    }
 
     server.release_answers(); // the service speaks again
     await([&] { return view_shows("Do you still have my head torch?"); });
@@ -470,7 +475,7 @@ TEST_F(OpenChatTest, AnOlderPageThatGotNoAnswerComesOnceTheServiceAnswers) {
         return server.requests("messages.getHistory").size() > asked_before;
     });
     for (int step = 0; step < 30 && log_text().find("history (vor") == std::string::npos; ++step)
-        advance(std::chrono::seconds(5));
+        advance_for_worker(std::chrono::seconds(5));
     ASSERT_THAT(log_text(), testing::HasSubstr("history (vor")) << "the program still waits for the service";
     // What comes meanwhile, such as the answer to a ping, may already have let the page be asked again.
 

@@ -39,11 +39,22 @@ protected:
                         : 0;
     }
 
-    /// Lets the program's clock run until `given_up` holds, as the service stays silent.
+    /// How often the outbox has logged a send that got no answer.
+    size_t outbox_silences() {
+        const std::string log = log_text();
+        size_t count = 0;
+        for (size_t at = log.find(silence); at != std::string::npos; at = log.find(silence, at + 1))
+            ++count;
+        return count;
+    }
+    static constexpr std::string_view silence = "Ausgang: keine Antwort";
+
+    /// Lets the program's clock run until `given_up` holds, as the service stays silent. Each step waits for the worker
+    /// to see the time: the GUI alone may take all the steps before the worker's thread has run at all.
     void wait_in_silence(const std::function<bool()>& given_up) {
         for (int step = 0; step < 30 && !given_up(); ++step)
-            advance(5s);
-        ASSERT_TRUE(given_up()) << "the program still waits for the service";
+            advance_for_worker(5s);
+        ASSERT_TRUE(given_up()) << "the program still waits for the service. The log holds:\n" << log_text();
     }
 };
 
@@ -84,7 +95,7 @@ TEST_F(UnansweredSendTest, ASendThatTheServiceCarriedOutLateShowsOnce) {
              boxes();
              test.click("Send");
          },
-         "it is not known whether it was sent"},
+         ""}, // kept in the outbox, as a text is
         {"text", "messages.sendMessage", "Sam Okafor", "Do you still have my head torch?",
          [](UnansweredSendTest& test, const std::function<void()>& boxes) {
              boxes();
@@ -98,6 +109,7 @@ TEST_F(UnansweredSendTest, ASendThatTheServiceCarriedOutLateShowsOnce) {
         const size_t before = own_messages();
         const size_t asked_before = server.requests(send.method).size();
         std::string told;
+        const size_t silences_before = outbox_silences();
         server.mishandle_next(send.method, localdc::Mishap::hold_answer);
         send.send(*this, [&] {
             if (*send.told) {
@@ -110,9 +122,9 @@ TEST_F(UnansweredSendTest, ASendThatTheServiceCarriedOutLateShowsOnce) {
         });
         await_request(send.method, asked_before + 1);
         if (*send.told)
-            wait_in_silence([&] { return !told.empty(); });
+            ASSERT_NO_FATAL_FAILURE(wait_in_silence([&] { return !told.empty(); }));
         else
-            wait_in_silence([&] { return log_text().find("Ausgang: keine Antwort") != std::string::npos; });
+            ASSERT_NO_FATAL_FAILURE(wait_in_silence([&] { return outbox_silences() > silences_before; }));
         EXPECT_THAT(told, testing::HasSubstr(send.told));
 
         server.release_answers();

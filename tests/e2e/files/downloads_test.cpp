@@ -75,11 +75,16 @@ protected:
     }
 };
 
-/// A file that the disk cannot take is told in words, and its arrow is back for another try.
+/// A file that the disk cannot take is told in words, and its arrow is back for another try: so is a first download,
+/// whose folder the full disk keeps from being made.
 TEST_F(DownloadsTest, AFileThatTheDiskCannotTakeIsTold) {
     receive("notes.txt", "A few words to keep.");
-    ASSERT_TRUE(CreateDir(downloads_folder()));
-    {
+    for (const bool folder_made : {false, true}) {
+        SCOPED_TRACE(folder_made ? "in the folder" : "before the folder");
+        if (folder_made)
+            ASSERT_TRUE(CreateDir(downloads_folder()));
+        else
+            ASSERT_FALSE(Examine(downloads_folder()));
         const FullDisk profile("");
         const FullDisk downloads(downloads_folder());
         bool told = false;
@@ -177,6 +182,34 @@ TEST_F(DownloadsTest, ADownloadThatTheServiceRefusesOrCannotAnswerIsTold) {
         download(each.name);
         EXPECT_TRUE(file_exists(AddPart(downloads_folder(), each.name)));
     }
+}
+
+/// A download whose first part the service holds back says that it waits for Telegram once the part is late, in
+/// place of a percent that stands still, and goes on from where it is once the part comes. Before, it said "0 %" until
+/// the part's wait ran out.
+TEST_F(DownloadsTest, ADownloadWhoseFirstPartIsLateSaysThatItWaits) {
+    receive("slow.bin", std::string(1 << 20, 'x'), "application/octet-stream");
+    clock().set_pace(ManualClock::Pace::frozen); // the part's wait runs out only as the test says
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    const size_t asked_before = server.requests("upload.getFile").size();
+    click(message_with("slow.bin"));
+    await_request("upload.getFile", asked_before + 1);
+    settle();
+    EXPECT_FALSE(message_of("slow.bin").doc_waits) << "not late yet";
+    EXPECT_TRUE(view_shows("0 %"));
+
+    advance(1s);
+    await([&] { return view_shows("Waiting for Telegram..."); });
+    EXPECT_TRUE(message_of("slow.bin").doc_waits);
+    EXPECT_FALSE(view_shows("0 %"));
+    screenshot("download_waiting");
+
+    server.release_answers();
+    clock().set_pace(ManualClock::Pace::running);
+    await([&] { return message_of("slow.bin").doc_state == DownloadState::complete; });
+    EXPECT_FALSE(message_of("slow.bin").doc_waits);
+    EXPECT_FALSE(view_shows("Waiting for Telegram..."));
+    EXPECT_EQ(read_file(AddPart(downloads_folder(), "slow.bin"), 2 << 20).value_or(Bytes{}).size(), size_t{1} << 20);
 }
 
 /// A download that the worker does not take in is told in words, not only by its arrow coming back: one more than

@@ -28,6 +28,8 @@ constexpr auto between_looks = 10ms;
 
 /// No real command has this code.
 constexpr WorkerCode count_round{0};
+/// Its `a` for a look at the clock, which the worker takes even while a call waits for its answer.
+constexpr int32_t clock_look = 1;
 
 /// Enough for a command, what its answer leads to, and what that leads to.
 constexpr int rounds_until_quiet = 4;
@@ -108,7 +110,12 @@ void ProgramTest::open_windows() {
 }
 
 void ProgramTest::run_worker(const WorkerStartup& startup) {
-    worker_registry().on_command(count_round, [this](WorkerMsg&) { ++m_worker_rounds; });
+    WorkerRegistry& registry = worker_registry();
+    registry.on_command(count_round,
+                        [this](WorkerMsg& command) { ++(command.a == clock_look ? m_clock_looks : m_worker_rounds); });
+    // Taken even by a call's wait for its answer, between two looks at the wait's deadline.
+    registry.take_during_calls(
+        count_round, [](const WorkerMsg& command) { return command.a == clock_look; }, WorkerRegistry::Ahead::of_all);
     worker_main(startup);
 }
 
@@ -192,6 +199,18 @@ void ProgramTest::await_worker() {
         wait_until([&] { return m_worker_rounds > rounds_before; }, "the worker");
         settle();
     }
+}
+
+void ProgramTest::advance_for_worker(Duration time) {
+    advance(time);
+    // A call's wait may take the first look just before it compares its deadline with the clock, but the second only
+    // after that: by then a wait that ran out has ended, and its call has told the GUI.
+    for (int look = 0; look < 2; ++look) {
+        const int looks_before = m_clock_looks;
+        gui_send_cmd(count_round, clock_look);
+        wait_until([&] { return m_clock_looks > looks_before; }, "the worker to see the time");
+    }
+    settle();
 }
 
 std::string ProgramTest::log_text() {

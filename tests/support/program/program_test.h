@@ -62,6 +62,10 @@ protected:
     void await_request(std::string_view method, size_t count = 1);
     /// Until the worker has done the commands sent so far and those that its answers led to. Pictures may come later.
     void await_worker();
+    /// Lets time pass, as `advance` does, and returns once the worker has looked at the clock since, and the GUI has
+    /// handled what it was told meanwhile. A wait whose time has run out has then ended, even one of a call that holds
+    /// the worker: an `advance` alone may let minutes pass before the worker's thread has run at all.
+    void advance_for_worker(Duration time);
 
     /// What the log window holds, a line each.
     std::string log_text();
@@ -86,4 +90,5 @@ private:
     std::vector<std::string> m_arguments;
     int m_times_started = 0;
     std::atomic<int> m_worker_rounds = 0;
+    std::atomic<int> m_clock_looks = 0;
 };

@@ -12,6 +12,7 @@
 #include "worker/outbox/drafts.h"
 #include "worker/outbox/edits.h"
 #include "worker/outbox/outbox.h"
+#include "worker/protocol/places.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
@@ -19,6 +20,7 @@
 #include "worker/session/session.h"
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -137,6 +139,43 @@ TEST_F(Outbox, AMessageWrittenWhileTheServiceRefusesConnectionsGoesWhenItIsBack)
     tick();
     await_sent(id);
     EXPECT_THAT(at_the_service(), ElementsAre("Written offline"));
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// A place sent offline is shown as sending at once and goes, once, when the service is back. One that the service
+/// refuses, as a venue and then as a plain point, is marked failed and told with the reason; Retry sends it.
+TEST_F(Outbox, APlaceWaitsOfflineAndARefusedOneIsToldAndCanBeRetried) {
+    go_offline();
+    send_data(WCMD_SEND_LOCATION, chat, 0, attach(PlaceEntry{47.5, -8.25, 0, {}, "The Hut", "Ridge Road 1"}));
+    const CVChatMsg waiting = await_shown();
+    EXPECT_EQ(waiting.send_state, SendState::sending);
+    EXPECT_EQ(waiting.special_kind, SpecialKind::place);
+    EXPECT_THAT(waiting.link, testing::EndsWith("/maps?q=47.500000,-8.250000&ll=47.500000,-8.250000&z=16"));
+    settle();
+    EXPECT_THAT(media_at_the_service(), testing::IsEmpty());
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(waiting.id);
+    EXPECT_EQ(media_at_the_service().size(), 1U);
+
+    server.fail_next("messages.sendMedia", {403, "CHAT_WRITE_FORBIDDEN"}, 2);
+    send_data(WCMD_SEND_LOCATION, chat, 0, attach(PlaceEntry{1.5, 2.5, 0, {}, "Gate", {}}));
+    const int32_t refused = await_shown().id;
+    const Event told = await(WEVT_LOCATION_FAILED);
+    EXPECT_EQ(std::pair(told.a, told.text), std::pair(chat, std::string("CHAT_WRITE_FORBIDDEN")));
+    const CVChatMsg failed = await_shown();
+    EXPECT_EQ(std::pair(failed.id, failed.send_state), std::pair(refused, SendState::failed));
+    EXPECT_EQ(media_at_the_service().size(), 1U);
+
+    send(WCMD_OUTBOX_RETRY, chat, refused);
+    EXPECT_EQ(await_shown().send_state, SendState::sending);
+    await_sent(refused);
+    EXPECT_EQ(media_at_the_service().size(), 2U);
+    const auto requests = server.requests("messages.sendMedia");
+    ASSERT_EQ(requests.size(), 4U);
+    EXPECT_EQ(requests[1].body["media"]["_"], "inputMediaVenue");
+    EXPECT_EQ(requests[2].body["media"]["_"], "inputMediaGeoPoint");
+    EXPECT_EQ(requests[3].body["random_id"], requests[1].body["random_id"]);
     EXPECT_FALSE(file_exists(outbox_file));
 }
 
@@ -413,7 +452,7 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
 
     // The head: the magic, the version and three spare bytes; a version before the first or after this one is refused.
     EXPECT_EQ(text_of(ByteView(*image).first(8)), std::string_view("CVOB\x04\0\0\0", 8));
-    for (const uint8_t unknown : {0, 5}) {
+    for (const uint8_t unknown : {0, 6}) {
         Bytes other = *image;
         other[4] = unknown;
         EXPECT_FALSE(wk_outbox_decode(other)) << int{unknown};
@@ -1223,6 +1262,28 @@ TEST_F(Outbox, TheFileHoldsAnAlbum) {
     EXPECT_EQ(*decoded, std::vector({entry}));
 }
 
+/// A place is kept with its coordinates, title and address. A file that holds one is of the newer version; one that
+/// holds none stays readable by a build that knows no places, and a place whose numbers are no coordinates is damage.
+TEST_F(Outbox, TheFileHoldsAPlace) {
+    ASSERT_TRUE(store_key_loaded());
+    const OutboxEntry text{.id = -1, .random_id = 11, .peer = {PeerKind::user, 5}, .text = "Before it"};
+    OutboxEntry place{.id = -2,
+                      .random_id = 12,
+                      .peer = {PeerKind::chat, 6},
+                      .reply_id = 4,
+                      .silent = true,
+                      .schedule_date = 1800000000,
+                      .place = OutboxPlace{47.5, -8.25, "Hütte", "Ridge Road 1"}};
+    const std::optional<Bytes> image = wk_outbox_encode(std::array{text, place});
+    ASSERT_TRUE(image);
+    EXPECT_EQ((*image)[4], 5);
+    EXPECT_EQ(wk_outbox_decode(*image), std::vector({text, place}));
+    EXPECT_EQ(wk_outbox_encode(std::array{text}).value()[4], 4) << "no place, the version before places";
+
+    place.place->latitude = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(wk_outbox_decode(wk_outbox_encode(std::array{place}).value()));
+}
+
 /// A file written before the outbox noted what its copies are reads back with them unmarked, and so judged by their
 /// first bytes as they were then.
 TEST_F(Outbox, AnOlderFileReadsItsCopiesAsUnmarked) {
@@ -1367,6 +1428,47 @@ protected:
 };
 
 using Stalled = StalledKills;
+
+/// A place that the service has taken, the program killed before the answer came: the next start shows it as sending
+/// again, sends it with the same random id, and the chat has it once.
+TEST_F(StalledKills, APlaceWhoseAnswerAKillCutOffArrivesOnce) {
+    server.mishandle_next("messages.sendMedia", Mishap::hold_answer);
+    send_data(WCMD_SEND_LOCATION, chat, 0, attach(PlaceEntry{47.5, -8.25, 0, {}, "The Hut", "Ridge Road 1"}));
+    const CVChatMsg shown = await_message(WEVT_OUTBOX_MESSAGE);
+    EXPECT_EQ(shown.send_state, SendState::sending);
+    EXPECT_EQ(shown.special_kind, SpecialKind::place);
+    EXPECT_EQ(shown.text, "The Hut\nRidge Road 1");
+    EXPECT_LT(shown.id, 0);
+    ASSERT_TRUE(server.wait_for("messages.sendMedia")); // performed, and its answer held back
+    const Disk left = Disk::now();
+    kill_worker();
+    left.restore();
+    server.release_answers();
+
+    clock.set_pace(ManualClock::Pace::running);
+    server.drop_connections();
+    log_in();
+    chat = dialog_of(sam);
+    const CVChatMsg again = await_message(WEVT_OUTBOX_MESSAGE);
+    EXPECT_EQ(again.id, shown.id);
+    EXPECT_EQ(again.send_state, SendState::sending);
+    EXPECT_EQ(again.special_kind, SpecialKind::place);
+    EXPECT_EQ(await(WEVT_OUTBOX_SENT).b, shown.id);
+
+    const auto requests = server.requests("messages.sendMedia");
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
+    EXPECT_EQ(requests[1].body["media"]["_"], "inputMediaVenue");
+    std::vector<std::string> places;
+    const auto world = server.world();
+    for (const int32_t id : world->history(robin, sam)) {
+        const localdc::Message& message = world->message_at(robin, sam, id);
+        if (message.from == robin && message.content.contains("media"))
+            places.push_back(message.content["media"].value("title", ""));
+    }
+    EXPECT_THAT(places, ElementsAre("The Hut"));
+    EXPECT_FALSE(file_exists(outbox_file));
+}
 
 /// Messages are written, between typing notices and draft saves, while the service reads nothing; the program is
 /// killed after a random number of them has been shown. Every one shown is on disk then, and each arrives once, in

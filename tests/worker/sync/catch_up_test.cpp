@@ -204,8 +204,6 @@ TEST_P(StalledCatchUp, AMessageWrittenAndDeletedMeanwhileNeverShows) {
 
 /// Read on another device, then written to: what came after the read is unread, in whatever order it is told.
 TEST_P(StalledCatchUp, MessagesAfterAReadElsewhereStayUnread) {
-    if (GetParam() == Where::supergroup)
-        GTEST_SKIP() << "localdc pushes a channel's read elsewhere only, and no difference repeats it";
     server.faults()->lose_updates = true;
     {
         const auto world = server.world();

@@ -245,6 +245,29 @@ TEST_F(Files, ProgressIsToldAtMostFourTimesASecondAndTheEndAtOnce) {
     }
 }
 
+// The GUI hears when the running download's first part is asked for and when it has come: until then the download has
+// shown nothing but its start, which a part that is no whole percent of the file does not change, and the GUI says
+// that it waits for the service while the part is late. A download that waits in the queue has asked for nothing.
+TEST_F(Files, TheFirstPartIsToldWhenItIsAskedForAndWhenItHasCome) {
+    const DocumentKey large = sam_sends("large.bin", noise(1 << 20), localdc::default_dc, 200 << 20);
+    const DocumentKey small = sam_sends("small.bin", noise(1000));
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    send(WCMD_DOWNLOAD_FILE, large);
+    send(WCMD_DOWNLOAD_FILE, small);
+    ASSERT_TRUE(server.wait_for("upload.getFile"));
+    EXPECT_EQ(await(WEVT_DOWNLOAD_FIRST_PART).b, 1);
+    server.release_answers();
+    EXPECT_EQ(await_end().a, large);
+    EXPECT_EQ(await_end().a, small);
+
+    std::vector<std::pair<DocumentKey, int32_t>> told;
+    for (const Event& event : take_all(WEVT_DOWNLOAD_FIRST_PART))
+        told.emplace_back(event.a, event.b);
+    EXPECT_THAT(told, testing::ElementsAre(std::pair(large, 0), std::pair(small, 1), std::pair(small, 0)));
+    for (const Event& event : take_all(WEVT_DOWNLOAD_DONE))
+        EXPECT_EQ(event.b, 0) << "no percent of the large file";
+}
+
 TEST_F(Files, AKilledDownloadGoesOnFromItsPartAndOnlyTheLastFewPartsAreKept) {
     const std::string original = noise((1 << 20) + 1000);
     sam_sends("film.bin", original);

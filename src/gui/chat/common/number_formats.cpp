@@ -1,7 +1,9 @@
 #include "gui/chat/common/number_formats.h"
 
 #include "base/format.h"
+#include "core/catalog.h"
 #include "platform/system/locale.h"
+#include "texts/chat_view.h"
 #include "worker/protocol/chat_message.h"
 
 #include <algorithm>
@@ -46,8 +48,12 @@ std::string format_minutes(uint32_t seconds) {
     return format_text("%lu:%02lu", seconds / seconds_per_minute, seconds % seconds_per_minute);
 }
 
-std::string format_download_progress(const CVChatMsg& message) {
+std::string format_download_percent(const CVChatMsg& message) {
     return format_text("%u %%", uint32_t{message.doc_progress});
+}
+
+std::string format_download_progress(const CVChatMsg& message) {
+    return message.doc_waits ? std::string(cat_text(Text::download_waiting)) : format_download_percent(message);
 }
 
 std::string format_media_info(const CVChatMsg& message) {

@@ -68,6 +68,8 @@ void measure_voice(const ViewMetrics& metrics, const CVChatMsg& message, int roo
     const int line = metrics.font_h;
     row.size_text = format_minutes(message.duration);
     row.size_w = std::max(metrics.text_width(row.size_text), metrics.text_width("00:00"));
+    if (message.doc_waits)
+        row.size_w = std::max(row.size_w, metrics.text_width(format_download_progress(message)));
     row.wave_w = std::max(std::min({6 * line + message.duration * line / 3, 14 * line, room}), 3 * line);
 }
 
@@ -83,6 +85,8 @@ void measure_document(const ViewMetrics& metrics, const CVChatMsg& message, int 
     row.size_w = std::max(row.size_w, metrics.text_width(row.size_text));
     if (!row.size_text.empty() && message.doc_key != 0)
         row.size_w = std::max(row.size_w, metrics.text_width("100 %"));
+    if (!row.size_text.empty() && message.doc_waits)
+        row.size_w = std::max(row.size_w, metrics.text_width(format_download_progress(message)));
 }
 
 std::string upper_copy(std::string_view text) {

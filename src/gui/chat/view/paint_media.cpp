@@ -168,10 +168,16 @@ void ItemPainter::draw_video_overlay(const CVChatMsg& message, Rect picture) {
 
     if (!is_downloading(message) && (is_gif || message.duration == 0))
         return;
-    const std::string text =
-        is_downloading(message) ? format_download_progress(message) : format_minutes(message.duration);
+    std::string text = is_downloading(message) ? format_download_progress(message) : format_minutes(message.duration);
     const Rect room = picture.inset(m_metrics.media_inset + 1);
-    const Rect pill = Rect::at(room.origin(), {m_metrics.text_width(text) + m_metrics.pad_x, m_metrics.small_pill_h});
+    const auto pill_for = [&](std::string_view shown) {
+        return Rect::at(room.origin(), {m_metrics.text_width(shown) + m_metrics.pad_x, m_metrics.small_pill_h});
+    };
+    Rect pill = pill_for(text);
+    if (!room.inset(-1).contains(pill) && is_downloading(message)) { // a small picture: the percent alone
+        text = format_download_percent(message);
+        pill = pill_for(text);
+    }
     if (!room.inset(-1).contains(pill))
         return;
     draw_disc(pill, Slot::service_bg);
@@ -202,9 +208,10 @@ void ItemPainter::draw_file_row() {
     if (m_message.flags.has(MessageFlag::voice)) {
         const bool has_position = m_message.playback_state != PlaybackState::stopped;
         draw_waveform({x, box.y + m_metrics.hairline, file.wave_w, 5 * line / 4});
-        draw_label({x, box.bottom() - line, file.size_w, line},
-                   has_position ? format_minutes(m_message.playback_position / 1000) : file.size_text,
-                   m_colors.secondary);
+        const std::string info = is_downloading(m_message) && m_message.doc_waits ? format_download_progress(m_message)
+                                 : has_position ? format_minutes(m_message.playback_position / 1000)
+                                                : file.size_text;
+        draw_label({x, box.bottom() - line, file.size_w, line}, info, m_colors.secondary);
         return;
     }
 

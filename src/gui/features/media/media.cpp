@@ -20,6 +20,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "picture/pixel_cache.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/timer.h"
 #include "platform/system/files.h"
 #include "texts/files.h"
 #include "worker/protocol/records/downloads.h"
@@ -32,6 +33,9 @@ namespace {
 constexpr uint8_t whole_file = 100;
 /// How long the notice that a photo is being fetched may stay: longer than the worker waits for the photo.
 constexpr int32_t fetching_notice_ms = 120'000;
+/// A download's first part is late once it has not come this long after it was asked for: a service that answers
+/// brings it well within that, so the wait is not shown for a moment at every download.
+constexpr Duration first_part_late_after = 1s;
 
 struct {
     PictureKey photo_to_show = 0;
@@ -39,6 +43,9 @@ struct {
     FileWish wish = FileWish::none;
     /// `keys_pressed()` at the click on the wanted file.
     uint64_t keys_at_click = 0;
+    /// The download whose first part has been asked for and has not come; the worker runs one at a time.
+    DocumentKey awaited_file = 0;
+    mui::Timer first_part_late;
 } state;
 
 /// The main window's parts, from when it is built.
@@ -154,6 +161,31 @@ void show_download(DocumentKey file, DownloadState download, uint8_t percent = 0
         view().call(MUIM_ChatView_UpdateRedraw);
 }
 
+/// The file's messages say that the download waits for the service, in place of its percent, or no longer.
+void show_download_wait(DocumentKey file, bool waits) {
+    for (const CVChatMsg* message : gui_msglist_set_download_waits(file, waits, gui_current_chat())) {
+        if (parts.chat_view)
+            view().call(MUIM_ChatView_RelayoutMessage, message);
+    }
+}
+
+/// Whatever the worker says next of the download ends the wait for its first part: that part, the download's end, or
+/// another download's start.
+void end_first_part_wait() {
+    state.first_part_late.stop();
+    if (const DocumentKey file = std::exchange(state.awaited_file, 0))
+        show_download_wait(file, false);
+}
+
+/// A first part that is late is told as other waits for the service are, where the download shows, until it comes.
+void follow_first_part(DownloadFirstPart& part) {
+    end_first_part_wait();
+    if (!part.asked)
+        return;
+    state.awaited_file = part.file;
+    state.first_part_late.start_once(first_part_late_after, [] { show_download_wait(state.awaited_file, true); });
+}
+
 /// What the user wanted of the file, which is then forgotten. One who has typed since the click has gone on to
 /// something else: a question about the file must not come up then and take the keys meant for a field, so the file
 /// waits for the next click as a fetched one does.
@@ -188,6 +220,8 @@ void use_clicked_file() {
 
 void follow_download(DownloadProgress& progress) {
     const DocumentKey file = progress.file;
+    if (file == state.awaited_file)
+        end_first_part_wait();
     if (progress.percent == transfer_done) {
         show_download(file, DownloadState::complete, whole_file);
         if (progress.io_error != 0)
@@ -249,6 +283,7 @@ void register_media(Registry& app) {
     app.on<PaletteArrived>(take_palette);
     app.on<PeerLook>(take_peer_look);
     app.on<DownloadProgress>(follow_download);
+    app.on<DownloadFirstPart>(follow_first_part);
     app.on<DownloadRefused>(tell_download_refused);
     app.on<DownloadNotTaken>(tell_download_not_taken);
     app.on(forget_file_wish, [](DocumentKey file) { take_wish(file); });

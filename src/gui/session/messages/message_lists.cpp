@@ -117,6 +117,21 @@ bool gui_msglist_set_download(DocumentKey file, DownloadState state, uint8_t per
     });
 }
 
+std::vector<CVChatMsg*> gui_msglist_set_download_waits(DocumentKey file, bool waits, DialogIndex chat) {
+    std::vector<CVChatMsg*> changed;
+    for (auto& [list_chat, list] : lists) {
+        for (const MessageRecord& record : list.records) {
+            const bool shown = waits && record->doc_state == DownloadState::downloading;
+            if (file == 0 || record->doc_key != file || record->doc_waits == shown)
+                continue;
+            record->doc_waits = shown;
+            if (list_chat == chat)
+                changed.push_back(record.get());
+        }
+    }
+    return changed;
+}
+
 bool gui_msglist_set_playback(DocumentKey file, PlaybackState state, uint32_t position, DialogIndex chat) {
     return change_records_with(file, chat, [&](CVChatMsg& message) {
         message.playback_state = state;

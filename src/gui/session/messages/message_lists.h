@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <span>
+#include <vector>
 
 struct ChatListRow;
 
@@ -67,6 +68,9 @@ CVChatMsg* gui_msglist_find_media(DocumentKey file);
 // These two change every record with the file, and say whether one of them is in `chat`.
 bool gui_msglist_set_download(DocumentKey file, DownloadState state, uint8_t percent, DialogIndex chat);
 bool gui_msglist_set_playback(DocumentKey file, PlaybackState state, uint32_t position, DialogIndex chat);
+/// Marks the records with the file that are downloading as waiting for the service, or none as waiting. Gives those of
+/// `chat` that changed, whose size may have changed with their text.
+std::vector<CVChatMsg*> gui_msglist_set_download_waits(DocumentKey file, bool waits, DialogIndex chat);
 
 /// Flags the records with these ids as pinned, and the others from the id `bound` on as not. True for a change.
 bool gui_flag_pinned(DialogIndex chat, std::span<const int32_t> ids, int32_t bound);

@@ -58,6 +58,17 @@ struct DownloadRefused {
                                        in_text(&DownloadRefused::error)};
 };
 
+/// The running download's first part has been asked for, or has come. Until it comes the download has nothing to show
+/// but its start; the DownloadProgress that ends the download ends that wait too.
+struct DownloadFirstPart {
+    static constexpr SeamBinding binding{WEVT_DOWNLOAD_FIRST_PART};
+
+    DocumentKey file = 0;
+    bool asked = false; ///< False once it has come.
+
+    static constexpr SeamFields fields{in_a(&DownloadFirstPart::file), in_b(&DownloadFirstPart::asked)};
+};
+
 /// The worker did not start a download, and the user is told why. No DownloadProgress comes for it: what was fetched
 /// before stays fetched, and one that the click showed as starting goes back to its arrow.
 struct DownloadNotTaken {

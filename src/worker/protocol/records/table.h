@@ -202,7 +202,8 @@ using SeamEvents = JoinedRecords<
     // discussion
     std::tuple<DiscussionAnswer>,
     // downloads
-    std::tuple<DownloadProgress, DownloadRefused, DownloadNotTaken, AvatarReady, PhotoReady, PaletteArrived, PeerLook>,
+    std::tuple<DownloadProgress, DownloadRefused, DownloadNotTaken, DownloadFirstPart, AvatarReady, PhotoReady,
+               PaletteArrived, PeerLook>,
     // drafts
     std::tuple<DraftArrived>,
     // folders
