@@ -4,6 +4,7 @@
 #include "crypto/master_key.h"
 #include "crypto/sealed_blob.h"
 #include "picture/cache_folders.h"
+#include "picture/memory_pictures.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/dialogs/invites.h"
@@ -38,8 +39,8 @@ struct FetchJob {
     PictureSource source;
 
     std::string path() const { return AddPart(kind->folder, file_name()); }
-    /// Where a picture that the disk could not take is kept for the run, in memory.
-    std::string memory_path() const { return AddPart(AddPart(memory_folder, kind->folder), file_name()); }
+    /// What a picture that the disk could not take is held as for the run, in memory.
+    std::string memory_path() const { return AddPart(AddPart(memory_pictures_volume, kind->folder), file_name()); }
 
     std::string file_name() const { return format_text("%016llx%s.jpg", source.name, source.is_thumbnail ? "t" : ""); }
 
@@ -48,8 +49,6 @@ struct FetchJob {
         worker_post_event(kind->answer,
                           {.a = key, .rc = result, .text = result == FetchResult::cached ? cached : std::string()});
     }
-
-    static constexpr std::string_view memory_folder = "RAM:Corvalen-pictures";
 };
 
 using FetchQueue = std::deque<FetchJob>;
@@ -109,7 +108,7 @@ void worker_avatar_cache(const PictureKind& kind, uint32_t key) {
         return job.answer(FetchResult::unavailable);
     if (file_exists(job.path()))
         return job.answer(FetchResult::cached);
-    if (file_exists(job.memory_path()))
+    if (img_memory_holds(job.memory_path()))
         return job.answer(FetchResult::cached, job.memory_path());
 
     const auto is_same = [&](const FetchJob& queued) { return queued.kind == &kind && queued.key == key; };
@@ -139,7 +138,7 @@ void tell_pictures(bool saved, IoError error = IoError::none) {
                        .b = static_cast<int32_t>(error)});
 }
 
-/// Where the picture is now, or nothing. One that the disk cannot take is kept in memory for the run, and the disk is
+/// Where the picture is now, or nothing. One that the disk cannot take is held in memory for the run, and the disk is
 /// tried again for the next picture.
 std::optional<std::string> store(const FetchJob& job, const Bytes& picture) {
     const std::optional<Bytes> contents = job.kind->is_private && store_seal_enabled() ? store_seal(picture) : picture;
@@ -152,9 +151,9 @@ std::optional<std::string> store(const FetchJob& job, const Bytes& picture) {
     }
     worker_report("warn: %s nicht gesichert", job.kind->log_name);
     tell_pictures(false, error);
-    if (CreateDir(FetchJob::memory_folder) && store_as(*contents, job.memory_path()) == IoError::none)
-        return job.memory_path();
-    return std::nullopt;
+    if (!img_memory_keep(job.memory_path(), *contents))
+        return std::nullopt;
+    return job.memory_path();
 }
 
 void worker_fetch_avatar_slice() {
@@ -172,14 +171,9 @@ void worker_fetch_avatar_slice() {
     job.answer(picture.ok() ? FetchResult::cached : FetchResult::failed, stored.value_or(std::string()));
 }
 
-/// What was kept in memory goes with the run and with the account.
+/// What was held in memory goes with the run and with the account.
 void drop_memory_copies() {
-    for (const std::string_view folder : {avatars_folder, photos_folder}) {
-        const std::string in_memory = AddPart(FetchJob::memory_folder, folder);
-        img_purge_dir(in_memory);
-        DeleteFile(in_memory);
-    }
-    DeleteFile(FetchJob::memory_folder);
+    img_memory_drop_all();
 }
 
 void drop_queued() {
