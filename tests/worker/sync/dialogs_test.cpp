@@ -124,8 +124,8 @@ TEST_F(Dialogs, APictureThatTheDiskCannotTakeIsShownFromMemory) {
 }
 
 /// With the whole profile on a full disk, the pictures that it cannot take are held in memory, not in a folder of the
-/// profile.
-TEST_F(Dialogs, PicturesThatAFullProfileCannotTakeAreHeldInMemory) {
+/// profile; at the first keep-alive tick that finds room they go to the disk, and the GUI takes them from there.
+TEST_F(Dialogs, PicturesThatAFullProfileCannotTakeAreHeldInMemoryUntilThereIsRoom) {
     log_in();
     std::vector<PeerKey> peers;
     for (const Event& row : take_all(WEVT_CHAT_LIST_ROW))
@@ -149,8 +149,20 @@ TEST_F(Dialogs, PicturesThatAFullProfileCannotTakeAreHeldInMemory) {
             EXPECT_TRUE(path.starts_with(memory_pictures_volume)) << path;
             EXPECT_FALSE(img_memory_read(path).value_or(Bytes{}).empty()) << path;
         }
+        tick(); // no room yet: they stay where they are
+        EXPECT_TRUE(img_memory_holds(held.front().second));
+        EXPECT_TRUE(take_all(WEVT_AVATAR_READY).empty());
     }
     EXPECT_TRUE(list_folder("avatars").empty());
+    tick();
+    for (const auto& [peer, path] : held) {
+        const Event answer = answer_for(peer);
+        EXPECT_EQ(answer.rc, to_underlying(FetchResult::cached));
+        EXPECT_TRUE(answer.text.starts_with("avatars/")) << answer.text;
+        EXPECT_TRUE(file_exists(answer.text));
+        EXPECT_FALSE(img_memory_holds(path));
+    }
+    EXPECT_EQ(img_memory_size(), 0U);
 }
 
 /// Every start shows the archive's row, which waits for the archive's first page: that follows the session at once,
