@@ -30,8 +30,8 @@ const DrawnOn texts[] = {
     {Slot::sidebar_accent, {Slot::sidebar_bg, Slot::sidebar_selected_bg}},
     {Slot::tooltip_text, {Slot::tooltip_bg}},
     {Slot::chip_text_out, {Slot::track_out}},
-    {Slot::code_in, {Slot::code_bg_in}},
-    {Slot::code_out, {Slot::code_bg_out}},
+    {Slot::code_in, {Slot::code_bg_in, Slot::bubble_in}},
+    {Slot::code_out, {Slot::code_bg_out, Slot::bubble_out}},
     {Slot::owner_tag, {Slot::owner_tag_bg}},
     {Slot::admin_tag, {Slot::admin_tag_bg}},
 };
