@@ -155,6 +155,27 @@ TEST_P(SmallScreenTest, TheInfoPanelOpensWhereItFitsAndItsButtonTellsWhetherItIs
     EXPECT_TRUE(lit());
 }
 
+TEST_P(SmallScreenTest, TheNewGroupsNameFieldStaysAboveItsLine) {
+    log_in();
+    await_text("Weekend Hikers");
+    meanwhile([this] { click("New Group"); });
+    click(point_in(main_window().folder_bar_side, 30, 20));
+    await_text("Group name");
+    screenshot(std::string("new_group_") + GetParam().name);
+    // The line under the name: the lowest row below the label that the divider's colour crosses for most of the label's
+    // width; nothing of the field's fill lies below it.
+    const Rect label = locate("Group name").box;
+    const Rgb line_color = draw_color(Slot::divider);
+    const Rect below{label.x, label.bottom(), 2 * label.width, 3 * label.height};
+    int line_y = -1;
+    for (int y = below.y; y < below.bottom(); ++y) {
+        if (count_pixels({below.x, y, below.width, 1}, line_color) > below.width / 2)
+            line_y = y;
+    }
+    ASSERT_GE(line_y, 0) << "no line under the field";
+    EXPECT_EQ(count_pixels({below.x, line_y + 1, below.width, label.height}, draw_color(Slot::field_bg)), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, SmallScreenTest,
                          testing::Values(Scale{"single", 100}, Scale{"half", 150}, Scale{"double", 200}),
                          [](const auto& info) { return std::string(info.param.name); });
