@@ -724,8 +724,7 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
     entry.text = std::move(parsed.text);
     entry.entities = std::move(parsed.entities);
     add(std::move(entry));
-    worker_reconnect_now();
-    flush();
+    wk_outbox_send_kept();
     return true;
 }
 

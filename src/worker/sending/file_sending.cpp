@@ -10,6 +10,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
+#include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
 #include "worker/text/markup.h"
@@ -350,4 +351,13 @@ void wk_post_transfer_outcome(DialogIndex dialog, bool sent, Flags<SendFileFlag>
 void register_file_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_FILE, send_file);
     registry.on_command(WCMD_SEND_ALBUM, send_album);
+    // As a text, a file or an album is kept and shown at once while the service is slow, and goes once the call under
+    // way is over; only a topic still to be made needs the service first.
+    const auto can_take = [](const WorkerMsg& command) {
+        const DialogIndex dialog = SendFileTarget::unpack(command.a).dialog;
+        const DialogEntry* row = worker_logged_in() ? worker_dialog(dialog) : nullptr;
+        return row && row->thread_id != pending_topic_thread;
+    };
+    registry.take_during_calls(WCMD_SEND_FILE, can_take);
+    registry.take_during_calls(WCMD_SEND_ALBUM, can_take);
 }

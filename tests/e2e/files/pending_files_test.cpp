@@ -94,4 +94,23 @@ TEST_F(PendingFilesTest, APhotoWaitingOfflineHasThePlaceOfItsSentPicture) {
     EXPECT_EQ(sent.pic_w * waiting.pic_h, sent.pic_h * waiting.pic_w); // the same shape
 }
 
+/// A file sent while the worker waits for another answer is shown at once, and goes once that answer is in.
+TEST_F(PendingFilesTest, AFileSentWhileACallWaitsShowsAtOnce) {
+    write_text("RAM:later.txt", "after the text\n");
+    server.mishandle_next("messages.sendMessage", localdc::Mishap::hold_answer);
+    type("Before the file\n");
+    await_request("messages.sendMessage");
+    send_from_attach_menu("File", host_path("RAM:later.txt"));
+    click("Send");
+    await([] { return newest_named("later.txt", true) != nullptr; });
+    EXPECT_TRUE(has_file_row(*newest_named("later.txt", true)));
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty()) << "not before the call under way is over";
+
+    server.release_answers();
+    await([] { return newest_named("later.txt", false) != nullptr; });
+    await_worker();
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+    EXPECT_EQ(server.requests("messages.sendMessage").size(), 1U);
+}
+
 } // namespace
