@@ -346,32 +346,13 @@ TEST_F(InviteLinksTest, ALinkChangeWithoutAnAnswerIsToldAsUncertain) {
 /// Links that the service refuses to list, or does not answer for, are told over "Invite links" rather than shown as
 /// a group without links; the window opened again shows them.
 TEST_F(InviteLinksTest, LinksThatDoNotComeAreTold) {
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"},
+    const FailureCase cases[] = {
+        {{"messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
          "The invite links could not be loaded. Open the window again to try once more."},
-        {std::nullopt, "Telegram did not answer, so the invite links could not be loaded."},
+        {{"messages.getExportedChatInvites"}, "Telegram did not answer, so the invite links could not be loaded."},
     };
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           screenshot("invite_links_not_loaded");
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("messages.getExportedChatInvites", *refusal);
-        else
-            server.mishandle_next("messages.getExportedChatInvites", localdc::Mishap::ignore);
-        open_invite_links(row_titled("Weekend Hikers"));
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Invite links");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Invite links", [&] { open_invite_links(row_titled("Weekend Hikers")); });
         EXPECT_FALSE(shows("hikers"));
         press_key(RAWKEY_ESC);
         await([&] { return !has_window("Invite links"); });

@@ -122,34 +122,20 @@ TEST_F(MembersTest, TheMembersSwitchWaitsForTheServiceAndARefusalIsToldOverTheWi
     const auto hidden = [&] {
         return server.world()->chats.at(peer("Weekend Hikers")).full.value("participants_hidden", false);
     };
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+    const FailureCase cases[] = {
+        {{"channels.toggleParticipantsHidden", localdc::RpcError{420, "FLOOD_WAIT_30"}},
          "The setting could not be changed: Too many tries. Please try again in 30 seconds."},
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The setting could not be changed: CHAT_ADMIN_REQUIRED"},
-        {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
+        {{"channels.toggleParticipantsHidden", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The setting could not be changed: CHAT_ADMIN_REQUIRED"},
+        {{"channels.toggleParticipantsHidden"},
+         "Telegram did not answer: it is not known whether the change was made."},
     };
     size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("channels.toggleParticipantsHidden", *refusal);
-        else
-            server.mishandle_next("channels.toggleParticipantsHidden", localdc::Mishap::ignore);
-        click("Hide Members");
-        EXPECT_TRUE(asked_on(++asked)) << "the switch was off, and is asked to turn on";
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Members");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Members", [&] {
+            click("Hide Members");
+            EXPECT_TRUE(asked_on(++asked)) << "the switch was off, and is asked to turn on";
+        });
         EXPECT_FALSE(hidden());
     }
 
@@ -286,40 +272,23 @@ TEST_F(GroupDefaultsTest, ARightThatTheGroupForbidsIsLocked) {
 /// failed addition; a wait that it asks for is told as too many tries, and one without an answer as a change that
 /// may have been made. Either way the service keeps what it had.
 TEST_F(MembersTest, ARefusedOrUnansweredRestrictionIsToldAsAChange) {
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{400, "RIGHT_FORBIDDEN"}, "The settings could not be saved: RIGHT_FORBIDDEN"},
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
-        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+    const FailureCase cases[] = {
+        {{"channels.editBanned", localdc::RpcError{400, "RIGHT_FORBIDDEN"}},
+         "The settings could not be saved: RIGHT_FORBIDDEN"},
+        {{"channels.editBanned", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
+        {{"channels.editBanned", localdc::RpcError{420, "FLOOD_WAIT_30"}},
          "could not be saved: Too many tries. Please try again in 30 seconds."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
+        {{"channels.editBanned"}, "Telegram did not answer: it is not known whether the change was made."},
     };
     open_list(MemberListMode::recent);
-    size_t asked = 0;
-    for (const auto& step : cases) {
-        SCOPED_TRACE(step.told);
+    for (const FailureCase& row : cases) {
         click(listed_in("Members", "Jonas Weber"));
         await_text("What can this member do?");
         click("Send messages");
-        std::string told, owner;
-        meanwhile_when([&] { return shows("could not") || shows("Could not") || shows("did not answer"); },
-                       [&] {
-                           told = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (step.refusal)
-            server.fail_next("channels.editBanned", *step.refusal);
-        else
-            server.mishandle_next("channels.editBanned", localdc::Mishap::ignore);
-        click("Save");
-        await_request("channels.editBanned", ++asked);
-        await([&] { return !told.empty(); });
-        EXPECT_THAT(told, testing::HasSubstr(step.told));
-        EXPECT_THAT(told, testing::Not(testing::HasSubstr("add user")));
-        EXPECT_EQ(owner, "User permissions") << "over the editor that asked, not the main window";
+        // Over the editor that asked, not the main window.
+        const ToldBox told = expect_told_in_box(row, "User permissions", [&] { click("Save"); });
+        EXPECT_THAT(told.text, testing::Not(testing::HasSubstr("add user")));
         const localdc::Json banned = member_of("Jonas Weber")->banned_rights;
         EXPECT_TRUE(banned.is_null() || !banned.value("send_plain", false));
         // The editor stays, awake, for another try.
