@@ -344,11 +344,11 @@ TEST_F(InviteLinksTest, ALinkChangeWithoutAnAnswerIsToldAsUncertain) {
 }
 
 /// Links that the service refuses to list, or does not answer for, are told over "Invite links" rather than shown as
-/// a group without links; the window opened again shows them.
+/// a group without links, a refusal with the service's reason; the window opened again shows them.
 TEST_F(InviteLinksTest, LinksThatDoNotComeAreTold) {
     const FailureCase cases[] = {
         {{"messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
-         "The invite links could not be loaded. Open the window again to try once more."},
+         "The invite links could not be loaded: CHAT_ADMIN_REQUIRED"},
         {{"messages.getExportedChatInvites"}, "Telegram did not answer, so the invite links could not be loaded."},
     };
     for (const FailureCase& row : cases) {
@@ -359,6 +359,47 @@ TEST_F(InviteLinksTest, LinksThatDoNotComeAreTold) {
     }
     open_links();
     await_text("t.me/+hikers");
+}
+
+/// Who asked to join through a link, and who joined, that the service refuses to list or does not answer for is said
+/// to be missing in "Invite link", which would otherwise look like a link that nobody used; opened again, it lists
+/// them.
+TEST_F(InviteLinksTest, ThePeopleOfALinkThatDoNotComeAreTold) {
+    {
+        auto world = server.world();
+        world->chats.at(world->named("Weekend Hikers"))
+            .settings["invites"]
+            .push_back(localdc::make("chatInviteExported", {{"link", "https://t.me/+crew"},
+                                                            {"title", "Trail crew"},
+                                                            {"admin_id", robin},
+                                                            {"date", world->now()}}));
+    }
+    sam_joins("https://t.me/+crew");
+    const FailureCase cases[] = {
+        {{"messages.getChatInviteImporters", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The list could not be loaded in full. Open the link again to try once more."},
+        {{"messages.getChatInviteImporters"},
+         "Telegram did not answer, so the list could not be loaded in full. Open the link again to try once more."},
+    };
+    for (const FailureCase& row : cases) {
+        open_links();
+        await_text("Trail crew");
+        // A link that nobody asked to join through has only the page of who joined to ask for.
+        expect_told_in_window(row, [&] {
+            click("Trail crew");
+            await([&] { return has_window("Trail crew"); });
+        });
+        EXPECT_FALSE(shows_in(window_box("Trail crew"), "Sam Okafor")) << "who joined did not come";
+        EXPECT_TRUE(shows_in(window_box("Trail crew"), "1 joined"));
+        click_in("Trail crew", "Done");
+        await([&] { return !has_window("Trail crew"); });
+        click_in("Invite links", "Done");
+        await([&] { return !has_window("Invite links"); });
+    }
+    open_links();
+    click("Trail crew");
+    await([&] { return has_window("Trail crew") && shows_in(window_box("Trail crew"), "Sam Okafor"); });
+    EXPECT_FALSE(shows("could not be loaded"));
 }
 
 TEST_F(InviteLinksTest, CopiesTheQrCodeOfTheLinkAsAPicture) {
