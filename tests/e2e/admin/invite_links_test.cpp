@@ -361,6 +361,31 @@ TEST_F(InviteLinksTest, LinksThatDoNotComeAreTold) {
     await_text("t.me/+hikers");
 }
 
+/// The links asked for again after a change that are refused or left unanswered are told over "Invite links", which
+/// keeps the links it showed: before, it showed a group without links.
+TEST_F(InviteLinksTest, LinksThatCannotBeBroughtUpToDateAfterAChangeAreTold) {
+    const FailureCase cases[] = {
+        {{"messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The list could not be brought up to date. Open the window again to try once more."},
+        {{"messages.getExportedChatInvites"},
+         "Telegram did not answer, so the list could not be brought up to date. Open the window again to try once "
+         "more."},
+    };
+    open_links();
+    await_text("t.me/+hikers");
+    for (const FailureCase& row : cases) {
+        click("Create a New Link");
+        await_text("Limit by number of users");
+        expect_told_in_box(row, "Invite links", [&] { click("Create"); });
+        EXPECT_TRUE(shows("t.me/+hikers")) << "the links shown stay";
+    }
+    EXPECT_EQ(links_at_service().size(), 2u) << "both made";
+    press_key(RAWKEY_ESC);
+    await([&] { return !has_window("Invite links"); });
+    open_links();
+    await([&] { return times_shown("No one joined yet") == 2; }); // the two new links
+}
+
 /// Who asked to join through a link, and who joined, that the service refuses to list or does not answer for is said
 /// to be missing in "Invite link", which would otherwise look like a link that nobody used; opened again, it lists
 /// them.

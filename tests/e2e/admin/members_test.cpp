@@ -106,6 +106,29 @@ TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
     EXPECT_FALSE(shows("Hide Members")) << "a small group's members cannot be hidden";
 }
 
+/// Members that the service refuses to list or does not answer for, as when the list is asked for again after a
+/// change, are said not to have come, where the list said "No users found"; opened again, it shows them.
+TEST_F(MembersTest, MembersThatDoNotComeAreTold) {
+    const FailureCase cases[] = {
+        {{"channels.getParticipants", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The members could not be loaded. Open the window again to try once more."},
+        {{"channels.getParticipants"},
+         "Telegram did not answer, so the members could not be loaded. Open the window again to try once more."},
+    };
+    for (const FailureCase& row : cases) {
+        expect_told_in_window(row, [&] {
+            open_list(MemberListMode::recent);
+            await([&] { return has_window("Members"); });
+        });
+        EXPECT_FALSE(shows_in(window_box("Members"), "No users found"));
+        EXPECT_FALSE(shows_in(window_box("Members"), "Jonas Weber"));
+        click(locate_in(window_box("Members"), "Close").box.center());
+        await([&] { return !has_window("Members"); });
+    }
+    open_list(MemberListMode::recent);
+    listed_in("Members", "Jonas Weber");
+}
+
 /// The switch above the members turns once the service has taken it, with the window asleep till then; one that is
 /// refused or left unanswered is told over the window and stays as it was. Before, it turned at once and stayed so,
 /// and the box stood over the main window.

@@ -156,10 +156,8 @@ protected:
         right_click(where);
     }
 
-private:
-    int m_boxes_told = 0; ///< For the names of their screenshots.
-
-    /// Makes the service fail the next request of the method; returns how many it had before.
+    /// Makes the service fail the next request of the method that it has not been made to fail yet, as the steps
+    /// above do; returns how many it had before.
     size_t arrange_failure(const ServiceFailure& failure) {
         const size_t asked = server.requests(failure.method).size();
         if (failure.refusal)
@@ -168,4 +166,7 @@ private:
             server.mishandle_next(failure.method, localdc::Mishap::ignore);
         return asked;
     }
+
+private:
+    int m_boxes_told = 0; ///< For the names of their screenshots.
 };

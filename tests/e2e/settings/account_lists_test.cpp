@@ -222,6 +222,75 @@ TEST_F(AccountListsTest, BlockedUsersThatDoNotComeAreTold) {
     await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
 }
 
+/// A list shown once that is refused or left unanswered when its window opens again keeps its rows and says that it
+/// could not be brought up to date, in place of showing them as if they were; opened again, it says so no more. The
+/// sessions say so too when they never came, where they said "Loading..." for ever.
+TEST_F(AccountListsTest, AListThatCannotBeBroughtUpToDateSaysSo) {
+    server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
+    log_in();
+    open_privacy();
+    const struct {
+        FailureCase row;
+        std::string_view window; ///< Also the entry that opens it.
+        std::string_view kept;   ///< Shown before, and shown still.
+    } cases[] = {
+        {{{"contacts.getBlocked", localdc::RpcError{400, "TAKEOUT_REQUIRED"}},
+          "The list could not be brought up to date."},
+         "Blocked users",
+         "Maya Lindqvist"},
+        {{{"contacts.getBlocked"}, "Telegram did not answer, so the list could not be brought up to date."},
+         "Blocked users",
+         "Maya Lindqvist"},
+        {{{"account.getAuthorizations", localdc::RpcError{420, "FLOOD_WAIT_30"}},
+          "The list could not be brought up to date."},
+         "Active sessions",
+         "This device"},
+        {{{"account.getAuthorizations"}, "Telegram did not answer, so the list could not be brought up to date."},
+         "Active sessions",
+         "This device"},
+    };
+    const auto open_list = [&](std::string_view window) {
+        click(window);
+        await([&] { return has_window(window); });
+    };
+    const auto close_list = [&](std::string_view window) {
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window(window); });
+    };
+    for (const auto& [row, window, kept] : cases) {
+        open_list(window);
+        await([&] { return shows(kept); });
+        await_worker();
+        close_list(window);
+        expect_told_in_window(row, [&] { open_list(window); });
+        EXPECT_TRUE(shows(kept));
+        close_list(window);
+    }
+    open_list("Blocked users");
+    await([&] { return shows("Maya Lindqvist"); });
+    await_worker();
+    EXPECT_FALSE(shows("brought up to date"));
+    close_list("Blocked users");
+
+    // Sessions that never came: Settings asks for them first, and is refused too.
+    restart();
+    const size_t asked = arrange_failure({"account.getAuthorizations", localdc::RpcError{400, "TAKEOUT_REQUIRED"}});
+    open_privacy();
+    await_request("account.getAuthorizations", asked + 1);
+    await_worker();
+    const FailureCase never_came[] = {
+        {{"account.getAuthorizations", localdc::RpcError{400, "TAKEOUT_REQUIRED"}},
+         "The sessions could not be loaded. Open the window again to try once more."},
+        {{"account.getAuthorizations"},
+         "Telegram did not answer, so the sessions could not be loaded. Open the window again to try once more."},
+    };
+    for (const FailureCase& row : never_came) {
+        expect_told_in_window(row, [&] { open_list("Active sessions"); });
+        EXPECT_FALSE(shows("Loading...") || shows("This device"));
+        close_list("Active sessions");
+    }
+}
+
 /// An unblock waits for the service with the list asleep, and one that is refused or left unanswered is told over the
 /// list, which keeps the user: before, the box stood over the main window, behind the list.
 TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
