@@ -422,6 +422,7 @@ TEST_F(InviteLinksTest, ThePeopleOfALinkThatDoNotComeAreTold) {
         await([&] { return !has_window("Invite links"); });
     }
     open_links();
+    await_text("Trail crew");
     click("Trail crew");
     await([&] { return has_window("Trail crew") && shows_in(window_box("Trail crew"), "Sam Okafor"); });
     EXPECT_FALSE(shows("could not be loaded"));

@@ -22,6 +22,15 @@ protected:
         await([&] { return has_window("Privacy and Security") && shows("Blocked users"); });
     }
 
+    /// Logs in with Maya blocked, and shows her in "Blocked users".
+    void open_maya_blocked() {
+        server.world()->users.at(robin).blocked.emplace(peer("Maya Lindqvist"), server.world()->now());
+        log_in();
+        open_privacy();
+        click("Blocked users");
+        await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
+    }
+
     void put_setting(localdc::Id user, const std::string& name, Json value) {
         server.world()->users.at(user).settings[name] = std::move(value);
     }
@@ -294,11 +303,7 @@ TEST_F(AccountListsTest, AListThatCannotBeBroughtUpToDateSaysSo) {
 /// An unblock waits for the service with the list asleep, and one that is refused or left unanswered is told over the
 /// list, which keeps the user: before, the box stood over the main window, behind the list.
 TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
-    server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
-    log_in();
-    open_privacy();
-    click("Blocked users");
-    await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
+    open_maya_blocked();
     const FailureCase cases[] = {
         {{"contacts.unblock", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The user could not be unblocked: Too many tries. Please try again in 5 minutes."},
@@ -322,11 +327,7 @@ TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
 /// A block made with the picker that the list opened is told over the list when it fails, as an unblock is: before,
 /// the box stood over the main window.
 TEST_F(AccountListsTest, ABlockThatFailsIsToldOverTheList) {
-    server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
-    log_in();
-    open_privacy();
-    click("Blocked users");
-    await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
+    open_maya_blocked();
     const FailureCase cases[] = {
         {{"contacts.block", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The user could not be blocked: Too many tries. Please try again in 5 minutes."},
