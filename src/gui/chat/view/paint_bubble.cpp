@@ -190,7 +190,7 @@ void ItemPainter::draw_reply_box() {
     Rect line{box.x + indent, box.y + m_metrics.reply_inset, box.width - indent - m_metrics.font_h / 2,
               m_metrics.font_h};
     if (!m_message.reply_name.empty()) {
-        draw_label(line, m_message.reply_name, colours.name_ink());
+        draw_label(line, m_message.reply_name, colours.readable_name_ink());
         line.y += line.height;
     }
     draw_label(line, m_message.reply_text, m_message.reply_placeholder ? m_colors.secondary : Slot::text);
