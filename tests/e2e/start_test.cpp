@@ -155,6 +155,43 @@ TEST_F(StartTest, AChatListHeldAtStartComesOnALaterConnection) {
     EXPECT_TRUE(gui_is_connected());
 }
 
+/// Every try of a start against a stalled service connects and then hears nothing. For as long as that lasts the main
+/// window says that the program is connecting, and the tries go on by themselves; once the service answers, the chat
+/// list comes.
+TEST_F(StartTest, AStalledServiceIsTriedUntilItAnswersAndTheWindowSaysSoMeanwhile) {
+    store_login();
+    server.faults()->stall = true;
+    start();
+    advance_for_worker(30s); // the first try's wait, and the start window's
+    ASSERT_TRUE(main_window().win_main->is_open());
+    const auto says_connecting = [&] {
+        return shows_in(main_window().chat_column, "Connecting to Telegram ...")
+               && window_titles() == std::vector<std::string>{"Connecting to Telegram ..."};
+    };
+    EXPECT_TRUE(says_connecting());
+    screenshot("stalled_start");
+
+    const size_t tries_before = server.connection_count(); // the service reads nothing, so it sees none of them end
+    for (int seconds = 5; seconds <= 60; seconds += 5) {
+        advance_for_worker(5s);
+        ASSERT_TRUE(says_connecting()) << "after " << seconds << " s more";
+    }
+    // Each try waits for its answer before the back-off's wait: a few in a minute, and no tight loop.
+    EXPECT_GE(server.connection_count() - tries_before, 4U);
+    EXPECT_LE(server.connection_count() - tries_before, 12U);
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+
+    server.faults()->stall = false;
+    const auto has_connected = [&] {
+        advance_for_worker(1s);
+        return shows("Maya Lindqvist");
+    };
+    wait_until(has_connected, "the chat list");
+    await_no_text("Connecting to Telegram ...");
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_TRUE(gui_is_connected());
+}
+
 TEST_F(StartTest, TheMainWindowDoesNotWaitForeverForASilentService) {
     store_login();
     server.faults()->stall = true;

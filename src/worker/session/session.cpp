@@ -150,10 +150,13 @@ Failure tg_connect(int32_t dc, const Authorisation* stored) {
     return std::nullopt;
 }
 
+/// A try that failed leaves no connection open: one that the service accepted and then left unanswered would
+/// otherwise count as up, be announced to the GUI as such, and keep the ladder from trying again.
 Failure warm_start(const SessionRecord& stored) {
     worker_report("Session geladen (Warm-Start)");
     if (const Failure failure = tg_connect(stored.dc, &stored)) {
         state.start_waiting = session_failure_passes(*failure);
+        disconnect();
         return failure;
     }
     state.start_waiting = false;
