@@ -192,6 +192,39 @@ TEST_F(StartTest, AStalledServiceIsTriedUntilItAnswersAndTheWindowSaysSoMeanwhil
     EXPECT_TRUE(gui_is_connected());
 }
 
+/// The service ends at some step of the start, with a call under way, and is away for a while: the main window says
+/// that the program is connecting until the chat list is in, whichever step it was.
+TEST_F(StartTest, AServiceThatEndsAtAnyStepOfTheStartIsWaitedForAndTheChatListComes) {
+    for (const std::string_view method : {"help.getConfig", "messages.getDialogs", "updates.getState"}) {
+        SCOPED_TRACE(method);
+        store_login();
+        server.mishandle_next(method, localdc::Mishap::hold_answer);
+        start();
+        await_request(method);
+        server.faults()->refuse_connections = true;
+        server.drop_connections();
+        server.release_answers();
+        const auto says_connecting = [&] {
+            advance_for_worker(1s);
+            return main_window().win_main->is_open()
+                   && shows_in(main_window().chat_column, "Connecting to Telegram ...")
+                   && window_titles() == std::vector<std::string>{"Connecting to Telegram ..."};
+        };
+        wait_until(says_connecting, "the main window to say that it is connecting");
+        for (int seconds = 0; seconds < 5; ++seconds)
+            ASSERT_TRUE(says_connecting()) << "after " << seconds << " s more";
+
+        server.faults()->refuse_connections = false;
+        const auto has_connected = [&] {
+            advance_for_worker(1s);
+            return shows("Maya Lindqvist") && !shows("Connecting to Telegram ...");
+        };
+        wait_until(has_connected, "the chat list");
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+        stop();
+    }
+}
+
 TEST_F(StartTest, TheMainWindowDoesNotWaitForeverForASilentService) {
     store_login();
     server.faults()->stall = true;

@@ -232,12 +232,6 @@ void before_wait() {
         worker_pump_again();
 }
 
-void announce_connection() {
-    publish_clock();
-    if (std::exchange(state.announced_connected, state.connected) != state.connected)
-        worker_post_event(WEVT_CONNECTION, {.a = state.connected});
-}
-
 /// The login's phone page is what needs the list, so it is loaded then too.
 void load_calling_codes() {
     const bool undisturbed = state.login_state == LOGIN_IDLE || state.login_state == LOGIN_WAIT_PHONE;
@@ -301,6 +295,12 @@ const RsaKey* worker_service_key() {
 
 UnixTime worker_now() {
     return mtp_now() + static_cast<uint32_t>(state.connection.session.time_offset);
+}
+
+void worker_announce_connection() {
+    publish_clock();
+    if (std::exchange(state.announced_connected, state.connected) != state.connected)
+        worker_post_event(WEVT_CONNECTION, {.a = state.connected});
 }
 
 void worker_session_start() {
@@ -489,5 +489,5 @@ void register_session(WorkerRegistry& registry) {
     registry.on_command(WCMD_SET_DEVICE_NAME,
                         [](WorkerMsg& command) { api_set_device_model(txt_to_utf8(command.text)); });
     registry.on_round_end.add(load_calling_codes);
-    registry.on_round_end.add(announce_connection);
+    registry.on_round_end.add(worker_announce_connection);
 }
