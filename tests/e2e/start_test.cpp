@@ -270,6 +270,32 @@ TEST_F(StartTest, ALostConnectionComesBackByItself) {
     await_no_text("Connecting to Telegram ...");
 }
 
+/// After a loss, the service takes the new connection and answers nothing: the program is still connecting, and says
+/// so until the service speaks.
+TEST_F(StartTest, AConnectionMadeAgainToAStalledServiceIsNotToldAsUp) {
+    log_in();
+    server.faults()->stall = true;
+    server.drop_connections();
+    const auto has_lost = [&] {
+        advance_for_worker(1s);
+        return !gui_is_connected();
+    };
+    wait_until(has_lost, "the loss to be noticed");
+    for (int seconds = 5; seconds <= 120; seconds += 5) {
+        advance_for_worker(5s);
+        ASSERT_FALSE(gui_is_connected()) << "after " << seconds << " s";
+        ASSERT_TRUE(shows_in(main_window().chat_column, "Connecting to Telegram ...")) << "after " << seconds << " s";
+    }
+
+    server.faults()->stall = false;
+    const auto has_connected = [&] {
+        advance_for_worker(1s);
+        return gui_is_connected();
+    };
+    wait_until(has_connected, "the connection");
+    await_no_text("Connecting to Telegram ...");
+}
+
 TEST_F(StartTest, BadSettingsAreExplainedAndNothingConnects) {
     ASSERT_TRUE(write_file(service_settings_path, bytes_of("api_id=none\n")));
     set_service_settings(read_service_settings().settings);

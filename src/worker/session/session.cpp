@@ -299,8 +299,10 @@ UnixTime worker_now() {
 
 void worker_announce_connection() {
     publish_clock();
-    if (std::exchange(state.announced_connected, state.connected) != state.connected)
-        worker_post_event(WEVT_CONNECTION, {.a = state.connected});
+    const bool heard = !state.frames_at_reconnect || *state.frames_at_reconnect != state.connection.session.recv_count;
+    const bool up = state.connected && heard;
+    if (std::exchange(state.announced_connected, up) != up)
+        worker_post_event(WEVT_CONNECTION, {.a = up});
 }
 
 void worker_session_start() {
