@@ -7,6 +7,7 @@
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/security/security_state.h"
+#include "platform/system/files.h"
 #include "support/program/program_test.h"
 
 using testing::ElementsAre;
@@ -258,6 +259,54 @@ TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
     EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
     EXPECT_FALSE(main_window().lock_button->is_shown());
     EXPECT_FALSE(gui_passcode_set());
+}
+
+/// A passcode that a full disk keeps from being saved is told with the reason, whether it is the first or a change,
+/// and the one before holds: none at first, the old one after a change, here and at the next start.
+TEST_F(PasscodeTest, APasscodeThatTheDiskCannotTakeIsToldWithWhyAndTheOldOneHolds) {
+    log_in();
+    const auto type_twice = [&](std::string_view passcode) {
+        type(passcode);
+        press_key(RAWKEY_RETURN);
+        type(passcode);
+        press_key(RAWKEY_RETURN);
+        await_worker();
+    };
+    open_passcode_window();
+    {
+        const FullDisk full("");
+        type_twice("1357");
+    }
+    EXPECT_TRUE(shows("Error saving value."));
+    EXPECT_EQ(secwin_state().status, "Error saving value. There is no space left on the disk.");
+    screenshot("passcode_disk_full");
+    EXPECT_FALSE(gui_passcode_set());
+    EXPECT_TRUE(shows("Create Local Passcode"));
+    press_key(RAWKEY_ESC);
+
+    set_passcode("2468");
+    open_passcode_window();
+    enter("2468");
+    click("Change passcode");
+    {
+        const FullDisk full("");
+        type_twice("9753");
+    }
+    EXPECT_TRUE(shows("Error saving value."));
+    EXPECT_EQ(secwin_state().status, "Error saving value. There is no space left on the disk.");
+    press_key(RAWKEY_ESC);
+    press_key(RAWKEY_ESC);
+    EXPECT_TRUE(gui_passcode_set());
+
+    stop();
+    restart();
+    await_worker();
+    ASSERT_TRUE(gui_is_locked());
+    enter("9753");
+    EXPECT_TRUE(shows("Wrong passcode"));
+    enter("2468");
+    await_text("Maya Lindqvist");
+    EXPECT_FALSE(gui_is_locked());
 }
 
 } // namespace
