@@ -247,14 +247,17 @@ void load_calling_codes() {
 
 void back_off();
 
-/// The stored session is kept, and its start is tried again on the reconnect ladder. The GUI opens the main window,
-/// which says that the program is connecting, and the chat list comes when the service does.
+/// The stored session is kept, and its start is tried again on the reconnect ladder: at once, as a lost connection
+/// is, and after the back-off from then on. The GUI opens the main window, which says that the program is connecting,
+/// and the chat list comes when the service does.
 void wait_for_service(SessionFailure failure) {
     state.start_waiting = true;
     disconnect();
-    if (!std::exchange(state.start_failure_told, true))
-        worker_post_event(WEVT_CONNECTED, {.rc = failure});
-    back_off();
+    if (std::exchange(state.start_failure_told, true))
+        return back_off();
+    worker_post_event(WEVT_CONNECTED, {.rc = failure});
+    worker_timer_stop();
+    worker_timer_start(0s);
 }
 
 } // namespace

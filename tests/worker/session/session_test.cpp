@@ -191,6 +191,20 @@ TEST_F(Session, AChatListLostAtStartIsAskedForAgainOnTheNextConnection) {
     }
 }
 
+/// A start that could not reach the service is tried again at once, as a lost connection is, then every second.
+TEST_F(Session, AStartThatFindsTheServiceDownIsTriedAgainAtOnceThenEverySecond) {
+    store_login();
+    start_worker();
+    server.faults()->refuse_connections = true; // taken, and closed at once
+    EXPECT_EQ(failure_of_start(), SessionFailure::first_ping);
+    EXPECT_EQ(count_status("Session geladen"), 2U) << "the clock stands still";
+    for (size_t tries = 3; tries <= 5; ++tries) {
+        clock.advance(1s);
+        EXPECT_EQ(count_status("Session geladen"), tries);
+    }
+    EXPECT_THAT(take_all(WEVT_CONNECTED), testing::IsEmpty());
+}
+
 /// A command that comes together with a tick is taken while the tick's call waits, as one that comes during the wait
 /// is: here the lock's passcode, checked while a try at a stalled service waits for its answer.
 TEST_F(Session, WhatComesWithATickIsTakenWhileTheTicksCallWaits) {
