@@ -311,6 +311,42 @@ TEST_F(PasscodeTest, APasscodeThatTheDiskCannotTakeIsToldWithWhyAndTheOldOneHold
     EXPECT_FALSE(gui_is_locked());
 }
 
+/// What counts down at the top right of the overview and of the change page is the time that the pages stay open
+/// without a key or a click: each one starts it again, and when it runs out the window closes and forgets the passcode
+/// that it was given.
+TEST_F(PasscodeTest, TheCountdownIsTheTimeBeforeTheIdlePagesClose) {
+    log_in();
+    set_passcode("1234");
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
+    open_passcode_window();
+    enter("1234");
+    await_text("Change passcode");
+    const auto page_shows = [&](std::string_view text) { return shows_in(secwin_state().page, text); };
+    EXPECT_TRUE(page_shows("1:00"));
+    advance(30s);
+    EXPECT_TRUE(page_shows("0:30"));
+    press_key(RAWKEY_TAB);
+    EXPECT_TRUE(page_shows("1:00")) << "a key starts it again";
+
+    click("Change passcode");
+    ASSERT_EQ(secwin_state().state, SecurityState::passcode);
+    EXPECT_TRUE(page_shows("1:00")) << "a click starts it again";
+    advance(20s);
+    EXPECT_TRUE(page_shows("0:40"));
+    type("5");
+    EXPECT_TRUE(page_shows("1:00")) << "typing starts it again";
+    advance(59s);
+    EXPECT_TRUE(page_shows("0:01"));
+    EXPECT_FALSE(secwin_state().current_passcode.empty());
+    advance(1s);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_EQ(secwin_state().state, SecurityState::closed);
+    EXPECT_TRUE(secwin_state().current_passcode.empty());
+    EXPECT_TRUE(secwin_field_text(0).empty());
+    clock().set_pace(pace);
+    EXPECT_TRUE(gui_passcode_set()) << "closing for idleness changes nothing";
+}
+
 /// At each scale the label of the second field stands clear of the first field, and the reason why the passcode was
 /// not saved lies whole between the fields and the button, within the window on the screen.
 class ScaledPasscodeTest : public PasscodeTest, public testing::WithParamInterface<int> {
