@@ -219,8 +219,7 @@ void show(const OutboxEntry& entry) {
     record->id = entry.id;
     record->send_state = entry.state;
     record->unsaved = is_unsaved(entry);
-    if (!entry.files.empty())
-        record->media_text = txt_to_utf8(FilePart(entry.files.front().path));
+    wk_outbox_file_look(entry, *record);
     worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = entry.id, .data = attach(std::move(*record))});
 }
 
@@ -725,8 +724,7 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
     entry.text = std::move(parsed.text);
     entry.entities = std::move(parsed.entities);
     add(std::move(entry));
-    worker_reconnect_now();
-    flush();
+    wk_outbox_send_kept();
     return true;
 }
 
