@@ -34,14 +34,14 @@ protected:
 
 TEST_F(Drawing, MixedSlotsOfEveryTheme) {
     const std::pair<Slot, std::array<Rgb, 4>> expected[] = {
-        {Slot::owner_tag_bg, {0xF2EDF8, 0x262A3E, 0xA09BA5, 0x2E5E8B}},
-        {Slot::admin_tag_bg, {0xE9F4EB, 0x1D3130, 0x99A19A, 0x1F6AB6}},
-        {Slot::code_bg_in, {0xEAEEF2, 0x06090D, 0xE6E6E6, 0x1A477A}},
-        {Slot::code_bg_out, {0xDBF1D0, 0x0B151E, 0x5C7AA8, 0x1A1A38}},
-        {Slot::code_header_in, {0xCAD5DE, 0x2C445B, 0xCCCCCC, 0x335C89}},
-        {Slot::code_header_out, {0xBCDFBA, 0x52789D, 0x526D96, 0x33334E}},
-        {Slot::code_icon_in, {0x8CA4B8, 0x385873, 0x6F799F, 0xA38264}},
-        {Slot::code_icon_out, {0x81BC90, 0x6D869E, 0x253143, 0xA37049}},
+        {Slot::owner_tag_bg, {0xF0EAF7, 0x292D3F, 0xA09BA5, 0x2E5E8B}},
+        {Slot::admin_tag_bg, {0xE7EFE8, 0x1D3130, 0x99A19A, 0x1F6AB6}},
+        {Slot::code_bg_in, {0xE9EEF1, 0x06090D, 0xE6E6E6, 0x1A477A}},
+        {Slot::code_bg_out, {0xD9ECCD, 0x0B151E, 0x5C7AA8, 0x1A1A38}},
+        {Slot::code_header_in, {0xC9D4DC, 0x2E455B, 0xCCCCCC, 0x335C89}},
+        {Slot::code_header_out, {0xB7D3B3, 0x52789D, 0x526D96, 0x33334E}},
+        {Slot::code_icon_in, {0x8AA1B4, 0x3C5A74, 0x6F799F, 0xA38264}},
+        {Slot::code_icon_out, {0x76A380, 0x6D869E, 0x253143, 0xA37049}},
         {Slot::service_icon_bg, {0x718290, 0x23303E, 0x526D96, 0x262643}},
         {Slot::top_bar_segment, {0xC0E2F6, 0x274765, 0x949FB0, 0x545E63}},
         {Slot::text_selection_in, {0xC2DCF2, 0x2E70A5, 0xAABBDD, 0x73593B}},

@@ -1,9 +1,13 @@
 #include "gui/chat/view/bubble_colors.h"
 
 #include "core/peer_colors.h"
+#include "gui/draw/color.h"
 #include "gui/draw/pens.h"
 
 namespace {
+
+constexpr uint32_t readable_contrast = 450; ///< Times 100, as `peercolor_contrast` gives it.
+constexpr int readable_steps = 20;
 
 constexpr BubbleColors incoming_colors{
     .bubble = Slot::bubble_in,
@@ -43,6 +47,14 @@ const BubbleColors& bubble_colors(bool outgoing) {
 
 Ink QuoteColours::name_ink() const {
     return draw_rgb_ink(name, Slot::link);
+}
+
+Ink QuoteColours::readable_name_ink() const {
+    const Rgb text = draw_color(Slot::text);
+    Rgb color = name;
+    for (int step = 1; step <= readable_steps && peercolor_contrast(color, background) < readable_contrast; ++step)
+        color = paint_lerp_color(name, text, step, readable_steps);
+    return color == name ? name_ink() : draw_rgb_ink(color, Slot::text);
 }
 
 QuoteColours colours_for_peer(PeerKey peer, bool outgoing) {

@@ -33,6 +33,8 @@ struct QuoteColours {
     PictureKey gift_emoji = 0;
 
     Ink name_ink() const;
+    /// The name's colour, moved towards the text's as far as it takes to stand out from `background` by 4.5 to 1.
+    Ink readable_name_ink() const;
 };
 
 QuoteColours colours_for_peer(PeerKey peer, bool outgoing);

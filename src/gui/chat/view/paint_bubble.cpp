@@ -164,7 +164,10 @@ void ItemPainter::draw_name_line() {
     const Rect line = row(m_metrics.pad_y, m_metrics.font_h);
     if (!clip_shows(m_port, line.inset(-m_metrics.font_h))) // letters reach a little beyond the line
         return;
-    draw_label(line, m_item.name, colours_for_peer(m_message.sender, false).name_ink());
+    // The name lies on the bubble itself, where a peer's colour may be too faint to read.
+    QuoteColours colours = colours_for_peer(m_message.sender, false);
+    colours.background = draw_color(m_colors.bubble);
+    draw_label(line, m_item.name, colours.readable_name_ink());
     if (m_item.tag_w != 0)
         draw_sender_tag(line);
 }
@@ -190,7 +193,7 @@ void ItemPainter::draw_reply_box() {
     Rect line{box.x + indent, box.y + m_metrics.reply_inset, box.width - indent - m_metrics.font_h / 2,
               m_metrics.font_h};
     if (!m_message.reply_name.empty()) {
-        draw_label(line, m_message.reply_name, colours.name_ink());
+        draw_label(line, m_message.reply_name, colours.readable_name_ink());
         line.y += line.height;
     }
     draw_label(line, m_message.reply_text, m_message.reply_placeholder ? m_colors.secondary : Slot::text);

@@ -438,4 +438,31 @@ TEST_P(ScaledChats, StandAsFarApartAsTheScaleMakesTheirDesignedPitch) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledChats, testing::Values(100, 200));
 
+/// A forum's row among chat rows, at the scales that a desktop is mostly set to.
+using ScaledForum = ScaledChats;
+
+TEST_P(ScaledForum, KeepsTheMarginsOfTheRowsAroundIt) {
+    open_list(ChatListMode::chats, {user(1, "Chat 1.").says("Hello"),
+                                    group(2, "Forum")
+                                        .with(RowFlag2::forum)
+                                        .says("Hi there")
+                                        .set(&Row::topic_previews, "\3"
+                                                                   "7,ab:Plans"),
+                                    user(3, "Chat 3.").says("Bye"), user(4, "Chat 4.").says("Later")});
+    screenshot("chat_list_forum_" + std::to_string(GetParam()));
+    const auto top = [&](std::string_view text) { return locate(text).box.y; };
+    const auto bottom = [&](std::string_view text) { return locate(text).box.bottom(); };
+    // From a row's last line to the next row's first: the one's margin below and the other's above.
+    const int between_chats = top("Chat 4.") - bottom("Bye");
+    EXPECT_EQ(top("Forum") - bottom("Hello"), between_chats);
+    EXPECT_EQ(top("Chat 3.") - bottom("Hi there"), between_chats);
+    EXPECT_EQ(top("Forum") - top("Chat 1."), top("Chat 4.") - top("Chat 3.")) << "a chat row keeps its height";
+
+    const int room = list->font().height() / 3;
+    EXPECT_GE(top("Plans") - bottom("Forum"), room);
+    EXPECT_GE(top("Hi there") - bottom("Plans"), room);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledForum, testing::Values(100, 150, 200));
+
 } // namespace

@@ -160,6 +160,59 @@ TEST_P(Looks, Pictures) {
     EXPECT_FALSE(shows("[Media]"));
 }
 
+TEST_P(Looks, RepliesNameTheirSendersReadably) {
+    ColorPalette table;
+    table.name.received = true;
+    // A colour that the service sent for the light theme only, which the dark one takes as it is.
+    table.name.by_id[9] = {.present = true, .light_name = {1, {0x1A3A6A}}, .dark_name = {1, {0x1A3A6A}}};
+    peercolor_set_table(table);
+    peercolor_store_peer({.key = 20, .color_index = 9});
+    peercolor_store_peer(
+        {.key = 21, .collectible = CollectibleColor{.light_accent = 0x902020, .light = {1, {0x902020}}}});
+
+    std::vector<std::string> names;
+    const auto reply = [&](PeerKey sender, Flags<MessageFlag> side) {
+        CVChatMsg& message = add(format_text("Answer %lu", names.size()), side);
+        make_reply(message);
+        message.reply_sender = sender;
+        message.reply_name = names.emplace_back(format_text("Sender %lu", names.size()));
+    };
+    for (const PeerKey sender : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 20u, 21u})
+        reply(sender, {});
+    reply(5, mine);
+    expect_shown("reply_names", {"Answer 0", "Answer 9"});
+    if (GetParam().depth == 8)
+        return;
+    for (const std::string& name : names) {
+        const FoundText found = locate(name);
+        const Rgb ground = pixel(Point{found.box.right() + scaled(4), found.box.center().y});
+        EXPECT_GE(peercolor_contrast(found.color, ground), 450u)
+            << name << ": " << std::hex << found.color << " on " << ground;
+    }
+}
+
+TEST_P(Looks, NamesTheSendersAndThePinnedMessageReadably) {
+    for (const PeerKey sender : {2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u}) {
+        CVChatMsg& message = add(format_text("Word of %lu", sender));
+        message.sender = sender;
+        message.name = format_text("Sender %lu", sender);
+    }
+    open_view({GetParam().width, 1240}, MUIA_ChatView_ShowNames(true), MUIA_ChatView_PinnedBar(true),
+              MUIA_ChatView_PinnedTitle("Pinned message"), MUIA_ChatView_PinnedText("Word of 2"));
+    expect_shown("sender_names", {"Sender 2", "Sender 9", "Pinned message"});
+    if (GetParam().depth == 8)
+        return;
+    for (PeerKey sender = 2; sender <= 9; ++sender) {
+        const FoundText found = locate(format_text("Sender %lu", sender));
+        const Rgb ground = pixel(Point{found.box.right() + scaled(4), found.box.center().y});
+        EXPECT_GE(peercolor_contrast(found.color, ground), 450u)
+            << "sender " << sender << ": " << std::hex << found.color << " on " << ground;
+    }
+    const FoundText title = locate("Pinned message");
+    const Rgb ground = pixel(Point{title.box.right() + scaled(4), title.box.center().y});
+    EXPECT_GE(peercolor_contrast(title.color, ground), 450u) << std::hex << title.color << " on " << ground;
+}
+
 TEST_P(Looks, PeerColoursAndCustomPictures) {
     constexpr PictureKey disc = 0xD15C;
     deliver_disc(disc);

@@ -37,12 +37,13 @@ ListMetrics measure_list(const ListState& list) {
         metrics.row_height = list.mode == ChatListMode::header ? 4 * font_height + 1 : metrics.avatar + 2 * metrics.pad;
     }
 
-    // A chat row, a topic row and a forum's line of topics are to each other as 62, 54 and 18.
+    // A topic row is to a chat row as 54 to 62. A forum's row holds a third line, and keeps the margins of a chat
+    // row above its first line and below its last.
     if (list.lists_topics()) {
         metrics.row_height = metrics.row_height * 54 / 62;
         metrics.avatar = metrics.width_of(Icon::topic_bubble);
     } else if (list.mode == ChatListMode::chats) {
-        metrics.forum_extra = metrics.row_height * 18 / 62;
+        metrics.forum_extra = 2 * metrics.forum_pitch() + font_height - (2 * font_height + metrics.line_gap());
     }
     return metrics;
 }

@@ -64,13 +64,14 @@ private:
     bool m_pin = false;
 };
 
-/// Line `index` of the row's `count` lines. The three lines of a forum's row spread over its height, so that the
-/// topics and their highlight stand clear of the title above and of the row's end below.
+/// Line `index` of the row's `count` lines. The three lines of a forum's row stand `forum_pitch` apart, as far from
+/// the row's top and end as the two lines of a chat row, so that the topics and their highlight stand clear of the
+/// title above and of the row's end below.
 TextLine row_line(const RowCanvas& canvas, int index, int count) {
     const ListMetrics& metrics = canvas.metrics();
-    const int margin = std::max(metrics.pad - 2, 0);
-    const int pitch = count > 1 ? (canvas.area.height - 2 * margin - metrics.font_height) / (count - 1) : 0;
-    if (count < 3 || pitch < metrics.font_height + metrics.line_gap())
+    const int margin = metrics.text_margin(metrics.row_height);
+    const int pitch = metrics.forum_pitch();
+    if (count < 3 || 2 * margin + 2 * pitch + metrics.font_height > canvas.area.height)
         return canvas.line(index, count);
     return {canvas.port, canvas.text_left(), canvas.text_right(), canvas.area.y + margin + index * pitch};
 }
