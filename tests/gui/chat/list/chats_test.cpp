@@ -138,6 +138,34 @@ TEST_F(Chats, ASearchShowsChatsThenPublicChatsThenMessages) {
     EXPECT_FALSE(shows("a hit"));
 }
 
+/// The section of found messages says what the search's note says: that it waits, before a page has come, or why it
+/// failed, in place of "No messages found" or on a line under the count. A new filter drops it.
+TEST_F(Chats, AWaitingOrFailedSearchSaysSoWhereTheMessagesAre) {
+    open_chats({user(1, "Other"), user(2, "Known")});
+    list->set(MUIA_ChatList_Filter, "oth");
+    list->call(MUIM_ChatList_SetSearchNote, "Searching ...");
+    EXPECT_TRUE(shows("Other") && shows("Searching ..."));
+
+    const ChatRowList failed;
+    list->call(MUIM_ChatList_AddSearchResults, &failed, ResultPage::first);
+    list->call(MUIM_ChatList_SetSearchNote, "No answer from Telegram");
+    EXPECT_TRUE(shows("Other") && shows("No answer from Telegram"));
+    EXPECT_FALSE(shows("Searching ...") || shows("No messages found"));
+    list->call(MUIM_ChatList_SetSearchNote, "");
+    EXPECT_TRUE(shows("No messages found"));
+
+    const ChatRowList page{{user(2, "Known").says("another hit")}, false, 1};
+    list->call(MUIM_ChatList_AddSearchResults, &page, ResultPage::first);
+    list->call(MUIM_ChatList_SetSearchNote, "Search failed: X");
+    EXPECT_TRUE(shows("Found 1 message") && shows("Search failed: X") && shows("another hit"));
+
+    list->set(MUIA_ChatList_Filter, "kno");
+    EXPECT_FALSE(shows("Search failed: X") || shows("Found 1 message"));
+    list->call(MUIM_ChatList_SetSearchNote, "Searching ...");
+    list->call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
+    EXPECT_FALSE(shows("Searching ..."));
+}
+
 TEST_F(Chats, ASearchInAnotherScriptFindsTitlesInEitherCase) {
     const CVText boris = txt_from_utf8("Борис Петров");
     open_chats({user(1, boris), user(2, txt_from_utf8("Ольга")), user(3, "Boris")});
