@@ -443,6 +443,25 @@ TEST_F(OpenChatTest, AHitOfTheListSearchOpensItsChatAtTheMessage) {
     screenshot("list_search");
 }
 
+/// While the program is not connected, the chat's header does not say that the person is online, as it cannot know:
+/// it says when she was seen as far as it knows, until the connection is back.
+TEST_F(OpenChatTest, TheHeaderTellsNobodyOnlineWhileTheProgramIsNotConnected) {
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    const auto header_shows = [&](std::string_view text) { return shows_in(main_window().chat_header, text); };
+    await([&] { return header_shows("online"); });
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+    await([&] { return header_shows("last seen at"); });
+    EXPECT_FALSE(header_shows("online"));
+    screenshot("header_not_connected");
+
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return header_shows("online"); });
+    EXPECT_FALSE(header_shows("last seen"));
+}
+
 /// While the list search waits for the service, its section of messages says that it searches; a search that the
 /// service refuses or leaves unanswered, or that cannot be made offline, says so in place of "No messages found", and
 /// the chats that the filter found here stay shown. A refused search of chats by name is told beside the count.

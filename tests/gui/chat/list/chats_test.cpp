@@ -449,6 +449,23 @@ TEST_F(Chats, StatusTextsSayWhatAPeerIs) {
     };
     for (const auto& [row, text] : cases)
         EXPECT_EQ(ChatList_StatusText(row).text, text);
+
+    // Without a connection, a user heard to be online is seen when it was lost, and a group tells no online count.
+    ChatList_StatusHearing().lost_at = now - 60;
+    const std::pair<Row, std::string> offline_cases[] = {
+        {user(1, "").online(), "last seen at " + time_format_hm(now - 60)},
+        {user(1, "").online().set(&Row::status_time, now - 120), "last seen at " + time_format_hm(now - 120)},
+        {user(1, "").seen(seconds_per_day), "last seen yesterday at " + time_format_hm(now - seconds_per_day)},
+        {user(1, "").set(&Row::status_kind, UserStatusKind::recently), "last seen recently"},
+        {of_size(group(1, ""), 1234, 12), "1234 members"},
+    };
+    for (const auto& [row, text] : offline_cases) {
+        EXPECT_EQ(ChatList_StatusText(row).text, text);
+        EXPECT_FALSE(ChatList_StatusText(row).online);
+        EXPECT_FALSE(is_online(row, now));
+    }
+    ChatList_StatusHearing() = {};
+    EXPECT_TRUE(ChatList_StatusText(user(1, "").online()).online);
 }
 
 /// Chat rows on desktops of either scale.
