@@ -97,14 +97,17 @@ double least_of(Measure measure) {
 }
 
 /// The cipher alone against the download: the best of several of each, taken in turns so that both meet the same
-/// load on the machine. Single runs of either vary by a tenth, the download the more as it shares the processors with
-/// the service's threads, which encrypt the next part meanwhile: the best of fifteen is steady where that of seven
-/// was not. Each download has a fresh profile, whose files go with it: pages that earlier downloads left
-/// to be written would make the later ones slower.
-/// What a download spends beyond the cipher is nearly all the kernel's: each part is copied once out of the socket
-/// into the receive buffer, where it is decrypted and hashed, and once from there into the page cache, and each
-/// request passes the loopback. The worker's own instructions beyond the cipher's are a few in a thousand, so the
-/// figure stays below 1 by what the kernel takes to receive and store the file, however lean the worker is.
+/// load on the machine. Single runs of either vary by up to a fifth, the cipher alone as much as the download, as the
+/// pace of the machine changes from one moment to the next: the best of fifteen is steadier than that of seven. The
+/// service's thread, which encrypts the next part while the worker decrypts one, does not slow the worker's cipher:
+/// timed within downloads, the decrypting and hashing of the parts took a few hundredths more than the cipher alone,
+/// as much when the service ran on the worker's processor, so that the two never ran at once, as when it ran on
+/// another. So the cipher is taken alone. Each download has a fresh profile, whose files go with it: pages that earlier
+/// downloads left to be written would make the later ones slower. What a download spends beyond the cipher is nearly
+/// all the kernel's: each part is copied once out of the socket into the receive buffer, where it is decrypted and
+/// hashed, and once from there into the page cache, and each request passes the loopback. The worker's own instructions
+/// beyond the cipher's are a few in a thousand, so the figure stays below 1 by what the kernel takes to receive and
+/// store the file, however lean the worker is.
 double download_vs_cipher() {
     double best_cipher = std::numeric_limits<double>::max();
     double best_download = std::numeric_limits<double>::max();

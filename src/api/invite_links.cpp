@@ -9,7 +9,7 @@ constexpr int32_t later_page_size = 50;
 constexpr int most_page_requests = 40;
 
 constexpr Expected listing(uint32_t ctor) {
-    return {.ctor = ctor, .unreadable = API_ERR_UNEXPECTED, .error_form = ErrorForm::none};
+    return {.ctor = ctor, .unreadable = API_ERR_UNEXPECTED};
 }
 
 TlWriter input_admin(const RawInputPeer& admin) {

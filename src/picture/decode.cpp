@@ -1,5 +1,6 @@
 #include "picture/decode.h"
 
+#include "picture/memory_pictures.h"
 #include "picture/probe.h"
 #include "picture/resample.h"
 #include "platform/picture_file/picture_file.h"
@@ -49,7 +50,7 @@ void flatten(ArgbImage& image, std::optional<Rgb> color_key) {
 } // namespace
 
 std::optional<Bytes> img_read_file(std::string_view path) {
-    auto file = read_file(path, max_file_size);
+    auto file = img_is_memory_path(path) ? img_memory_read(path) : read_file(path, max_file_size);
     if (file && file->empty())
         return std::nullopt;
     return file;

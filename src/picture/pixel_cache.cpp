@@ -5,6 +5,7 @@
 #include "crypto/sealed_blob.h"
 #include "picture/cache_folders.h"
 #include "picture/decode.h"
+#include "picture/memory_pictures.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 
@@ -106,6 +107,11 @@ std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec
 }
 
 bool img_drop_unreadable(std::string_view source_path) {
+    if (img_is_memory_path(source_path)) {
+        const bool held = img_memory_holds(source_path);
+        img_memory_drop(source_path);
+        return held;
+    }
     // Without the key a sealed file cannot be judged.
     if (!file_exists(source_path) || (img_file_is_sealed(source_path) && !store_key_loaded()))
         return false;
@@ -117,17 +123,25 @@ bool img_drop_unreadable(std::string_view source_path) {
     return DeleteFile(source_path);
 }
 
+bool img_source_exists(std::string_view path) {
+    return img_is_memory_path(path) ? img_memory_holds(path) : file_exists(path);
+}
+
 bool img_file_is_sealed(std::string_view path) {
-    const auto start = read_file_start(path, seal_header_size);
+    const auto start = img_is_memory_path(path) ? img_memory_read(path) : read_file_start(path, seal_header_size);
     return start && store_is_sealed(*start);
 }
 
 std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path,
                                              IoError* not_written) {
-    if (!img_file_is_sealed(path))
+    const bool is_in_memory = img_is_memory_path(path);
+    if (!is_in_memory && !img_file_is_sealed(path))
         return std::string(path);
+    // One held in memory is no file that another program could open.
     const auto file = img_read_file(path);
-    const auto plain = file ? store_unseal(*file) : std::nullopt;
+    std::optional<SecretBytes> plain;
+    if (file)
+        plain = store_is_sealed(*file) ? store_unseal(*file) : SecretBytes(file->begin(), file->end());
     if (!plain)
         return std::nullopt;
     if (!write_file(temporary_path, *plain)) {

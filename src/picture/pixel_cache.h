@@ -29,12 +29,15 @@ std::optional<ArgbImage> img_temp_copy(std::string_view source_path, VariantSpec
 
 bool img_file_is_sealed(std::string_view path);
 
+/// Whether the picture is there: its file, or what memory holds for it (`picture/memory_pictures.h`).
+bool img_source_exists(std::string_view path);
+
 /// Deletes a cache file that could not be shown, with its stored variants, so that it is fetched again. False when
 /// there was none, or it is sealed and the key is not loaded, so that it cannot be told from a damaged one.
 bool img_drop_unreadable(std::string_view source_path);
 
-/// A path that another program can open: the file's own, or for a sealed one a plain copy written to
-/// `temporary_path`, which should lie in the private temporary folder. Nothing when that cannot be made; then
+/// A path that another program can open: the file's own, or for a sealed one or one held in memory a plain copy written
+/// to `temporary_path`, which should lie in the private temporary folder. Nothing when that cannot be made; then
 /// `not_written`, where given, says why the copy could not be written, or stays `none` when the file could not be read.
 std::optional<std::string> img_viewable_path(std::string_view path, std::string_view temporary_path,
                                              IoError* not_written = nullptr);

@@ -259,6 +259,12 @@ void run_background_step() {
 }
 
 void handle_signals(SignalMask signals) {
+    // What came with the other signals is taken during the calls that they bring, such as a tick's try to reach a
+    // stalled service, as what comes while those calls wait is: the waits serve the port when its signal is set, and
+    // the wait of this round has taken that signal.
+    if (const SignalMask port = port_signal(state.command_port);
+        (signals & port) && !IsMsgPortEmpty(state.command_port))
+        SetSignal(port, port);
     const bool logging_in = worker_login_state() != LOGIN_IDLE;
     if ((signals & worker_timer_signal()) && worker_timer_take_tick())
         logging_in ? worker_login_tick() : worker_keep_alive_tick();

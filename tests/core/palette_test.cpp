@@ -23,7 +23,7 @@ const DrawnOn texts[] = {
     {Slot::secondary, {Slot::panel_bg, Slot::field_bg, Slot::header_bg, Slot::top_bar_bg}},
     {Slot::meta_in, {Slot::bubble_in}},
     {Slot::accent_out, {Slot::bubble_out}},
-    {Slot::link, {Slot::panel_bg, Slot::field_bg, Slot::bubble_in, Slot::bubble_out}},
+    {Slot::link, {Slot::panel_bg, Slot::field_bg, Slot::top_bar_bg, Slot::bubble_in, Slot::bubble_out}},
     {Slot::preview_accent, {Slot::panel_bg, Slot::field_bg}},
     {Slot::danger, {Slot::panel_bg, Slot::field_bg}},
     {Slot::sidebar_text, {Slot::sidebar_bg}},

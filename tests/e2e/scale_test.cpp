@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/chat/view/chat_view.h"
 #include "gui/session/shell/main_window_access.h"
 #include "platform/system/files.h"
 #include "support/program/program_test.h"
@@ -106,6 +107,78 @@ TEST_P(ScaleTest, ADividerThatAnEarlierVersionSavedIsTakenOver) {
     resize_window({1400, 900});
     EXPECT_EQ(chat_column().width, width);
 }
+
+/// A screen of 1280 by 860 at each scale, where the chat, its list and the info panel crowd each other.
+class SmallScreenTest : public ProgramTest, public testing::WithParamInterface<Scale> {
+protected:
+    SmallScreenTest()
+        : ProgramTest({.population = localdc::Population::seeded},
+                      {.screen_size = {1280, 860}, .scale_percent = GetParam().percent, .pinned = true}) {}
+};
+
+TEST_P(SmallScreenTest, TheInfoPanelOpensWhereItFitsAndItsButtonTellsWhetherItIsOpen) {
+    log_in();
+    await_text("Weekend Hikers");
+    resize_window({1280, 830});
+    click("Sam Okafor");
+    await_worker();
+    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    const auto lit = [&] { return static_cast<bool>(main_window().chat_header->get(MUIA_ChatList_InfoShown)); };
+    if (shows_info())
+        click(main_window().chat_header);
+    ASSERT_FALSE(shows_info());
+    EXPECT_FALSE(lit());
+
+    click(main_window().chat_header);
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+    // Where the panel at its smallest leaves the chat its own smallest width, it opens beside the chat.
+    const int chat_room = box_of(main_window().right_group).width;
+    const int least_chat = main_window().chat_view->min_max().width.min;
+    const bool has_room = chat_room >= least_chat + main_window().info_panel->min_max().width.min;
+    EXPECT_EQ(shows_info(), has_room);
+    EXPECT_EQ(lit(), has_room) << "the button is lit exactly when the panel is in sight";
+    screenshot(std::string("info_panel_on_a_small_screen_") + GetParam().name);
+    if (has_room) {
+        EXPECT_LE(box_of(main_window().chat_view).right(), box_of(main_window().info_panel).x);
+        EXPECT_GE(box_of(main_window().chat_view).width, least_chat);
+        click(main_window().chat_header);
+        EXPECT_FALSE(shows_info());
+        EXPECT_FALSE(lit());
+        return;
+    }
+    // Where it cannot open, the unlit button keeps asking for it, and it opens once the window is wide enough.
+    click(main_window().chat_header);
+    EXPECT_FALSE(lit());
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+    resize_window({2 * 1280, 830});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(lit());
+}
+
+TEST_P(SmallScreenTest, TheNewGroupsNameFieldStaysAboveItsLine) {
+    log_in();
+    await_text("Weekend Hikers");
+    meanwhile([this] { click("New Group"); });
+    click(point_in(main_window().folder_bar_side, 30, 20));
+    await_text("Group name");
+    screenshot(std::string("new_group_") + GetParam().name);
+    // The line under the name: the lowest row below the label that the divider's colour crosses for most of the label's
+    // width; nothing of the field's fill lies below it.
+    const Rect label = locate("Group name").box;
+    const Rgb line_color = draw_color(Slot::divider);
+    const Rect below{label.x, label.bottom(), 2 * label.width, 3 * label.height};
+    int line_y = -1;
+    for (int y = below.y; y < below.bottom(); ++y) {
+        if (count_pixels({below.x, y, below.width, 1}, line_color) > below.width / 2)
+            line_y = y;
+    }
+    ASSERT_GE(line_y, 0) << "no line under the field";
+    EXPECT_EQ(count_pixels({below.x, line_y + 1, below.width, label.height}, draw_color(Slot::field_bg)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SmallScreenTest,
+                         testing::Values(Scale{"single", 100}, Scale{"half", 150}, Scale{"double", 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest,
                          testing::Values(Scale{"single", 100}, Scale{"half", 150}, Scale{"double", 200}),

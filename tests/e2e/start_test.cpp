@@ -155,6 +155,76 @@ TEST_F(StartTest, AChatListHeldAtStartComesOnALaterConnection) {
     EXPECT_TRUE(gui_is_connected());
 }
 
+/// Every try of a start against a stalled service connects and then hears nothing. For as long as that lasts the main
+/// window says that the program is connecting, and the tries go on by themselves; once the service answers, the chat
+/// list comes.
+TEST_F(StartTest, AStalledServiceIsTriedUntilItAnswersAndTheWindowSaysSoMeanwhile) {
+    store_login();
+    server.faults()->stall = true;
+    start();
+    advance_for_worker(30s); // the first try's wait, and the start window's
+    ASSERT_TRUE(main_window().win_main->is_open());
+    const auto says_connecting = [&] {
+        return shows_in(main_window().chat_column, "Connecting to Telegram ...")
+               && window_titles() == std::vector<std::string>{"Connecting to Telegram ..."};
+    };
+    EXPECT_TRUE(says_connecting());
+    screenshot("stalled_start");
+
+    const size_t tries_before = server.connection_count(); // the service reads nothing, so it sees none of them end
+    for (int seconds = 5; seconds <= 60; seconds += 5) {
+        advance_for_worker(5s);
+        ASSERT_TRUE(says_connecting()) << "after " << seconds << " s more";
+    }
+    // Each try waits for its answer before the back-off's wait: a few in a minute, and no tight loop.
+    EXPECT_GE(server.connection_count() - tries_before, 4U);
+    EXPECT_LE(server.connection_count() - tries_before, 12U);
+    EXPECT_FALSE(shows("Maya Lindqvist"));
+
+    server.faults()->stall = false;
+    const auto has_connected = [&] {
+        advance_for_worker(1s);
+        return shows("Maya Lindqvist");
+    };
+    wait_until(has_connected, "the chat list");
+    await_no_text("Connecting to Telegram ...");
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_TRUE(gui_is_connected());
+}
+
+/// The service ends at some step of the start, with a call under way, and is away for a while: the main window says
+/// that the program is connecting until the chat list is in, whichever step it was.
+TEST_F(StartTest, AServiceThatEndsAtAnyStepOfTheStartIsWaitedForAndTheChatListComes) {
+    for (const std::string_view method : {"help.getConfig", "messages.getDialogs", "updates.getState"}) {
+        SCOPED_TRACE(method);
+        store_login();
+        server.mishandle_next(method, localdc::Mishap::hold_answer);
+        start();
+        await_request(method);
+        server.faults()->refuse_connections = true;
+        server.drop_connections();
+        server.release_answers();
+        const auto says_connecting = [&] {
+            advance_for_worker(1s);
+            return main_window().win_main->is_open()
+                   && shows_in(main_window().chat_column, "Connecting to Telegram ...")
+                   && window_titles() == std::vector<std::string>{"Connecting to Telegram ..."};
+        };
+        wait_until(says_connecting, "the main window to say that it is connecting");
+        for (int seconds = 0; seconds < 5; ++seconds)
+            ASSERT_TRUE(says_connecting()) << "after " << seconds << " s more";
+
+        server.faults()->refuse_connections = false;
+        const auto has_connected = [&] {
+            advance_for_worker(1s);
+            return shows("Maya Lindqvist") && !shows("Connecting to Telegram ...");
+        };
+        wait_until(has_connected, "the chat list");
+        EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+        stop();
+    }
+}
+
 TEST_F(StartTest, TheMainWindowDoesNotWaitForeverForASilentService) {
     store_login();
     server.faults()->stall = true;
@@ -197,6 +267,32 @@ TEST_F(StartTest, ALostConnectionComesBackByItself) {
         return shows("Still there?");
     };
     wait_until(has_caught_up, "the missed message");
+    await_no_text("Connecting to Telegram ...");
+}
+
+/// After a loss, the service takes the new connection and answers nothing: the program is still connecting, and says
+/// so until the service speaks.
+TEST_F(StartTest, AConnectionMadeAgainToAStalledServiceIsNotToldAsUp) {
+    log_in();
+    server.faults()->stall = true;
+    server.drop_connections();
+    const auto has_lost = [&] {
+        advance_for_worker(1s);
+        return !gui_is_connected();
+    };
+    wait_until(has_lost, "the loss to be noticed");
+    for (int seconds = 5; seconds <= 120; seconds += 5) {
+        advance_for_worker(5s);
+        ASSERT_FALSE(gui_is_connected()) << "after " << seconds << " s";
+        ASSERT_TRUE(shows_in(main_window().chat_column, "Connecting to Telegram ...")) << "after " << seconds << " s";
+    }
+
+    server.faults()->stall = false;
+    const auto has_connected = [&] {
+        advance_for_worker(1s);
+        return gui_is_connected();
+    };
+    wait_until(has_connected, "the connection");
     await_no_text("Connecting to Telegram ...");
 }
 

@@ -203,17 +203,24 @@ TEST_F(WindowsTest, TheInfoPanelGivesWayToTheChatFirst) {
     await_text("Do you still have my head torch?");
     ASSERT_TRUE(shows_info());
 
-    // Narrowing, the chat keeps its width while the panel shrinks, and then the panel steps aside.
+    // Narrowing, the chat keeps its width while the panel shrinks; then the chat narrows down to its smallest width,
+    // and then the panel steps aside.
     const int comfortable_chat = scaled(300);
+    const int least_info = main_window().info_panel->min_max().width.min;
+    const int least_chat = main_window().chat_view->min_max().width.min;
     int info_width = box_of(main_window().info_panel).width;
-    for (int width = 1000; width >= 400; width -= 50) {
+    bool was_crowded = false;
+    for (int width = 1000; width >= 400; width -= 25) {
         resize_window(scaled(Size{width, 700}));
         if (shows_info()) {
-            EXPECT_GE(box_of(main_window().chat_view).width, comfortable_chat) << width;
+            const bool is_crowded = box_of(main_window().info_panel).width == least_info;
+            EXPECT_GE(box_of(main_window().chat_view).width, is_crowded ? least_chat : comfortable_chat) << width;
             EXPECT_LE(box_of(main_window().info_panel).width, info_width) << width;
             info_width = box_of(main_window().info_panel).width;
+            was_crowded |= is_crowded && box_of(main_window().chat_view).width < comfortable_chat;
         }
     }
+    EXPECT_TRUE(was_crowded) << "the chat gave up its comfortable width before the panel stepped aside";
     EXPECT_FALSE(shows_info());
     screenshot("narrow_window_light");
     main_window().menu_dark_theme->set(MUIA_Menuitem_Checked, true);

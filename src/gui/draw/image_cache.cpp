@@ -235,7 +235,7 @@ Variant* request_variant(PictureKind kind, uint32_t id, Size size, PictureShape 
         // fetched again, and so once is one that is there but cannot be read.
         if (variant || entry.status != Entry::Status::failed)
             return variant;
-        if (file_exists(entry.path)) {
+        if (img_source_exists(entry.path)) {
             if (entry.fetched_again || !img_drop_unreadable(entry.path))
                 return nullptr;
             entry.fetched_again = true;

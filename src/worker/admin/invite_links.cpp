@@ -144,9 +144,12 @@ void manage_links(WorkerMsg& command) {
                               {.a = command.a, .b = command.b, .rc = status.rc, .text = error_or_code(status)});
         }
         const ApiStatus loaded = load_links(*chat, admin, list);
-        if (listing) {
-            worker_post_event(WEVT_CHAT_SETTINGS,
-                              {.a = command.a, .b = command.b, .rc = loaded.rc, .text = error_or_code(loaded)});
+        // The list that follows a change is answered as failed too, not as a chat without links.
+        if (listing || !loaded.ok()) {
+            worker_post_event(WEVT_CHAT_SETTINGS, {.a = command.a,
+                                                   .b = static_cast<int32_t>(InviteLinkOp::list),
+                                                   .rc = loaded.rc,
+                                                   .text = error_or_code(loaded)});
             if (!loaded.ok())
                 return;
         }

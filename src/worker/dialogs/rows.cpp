@@ -4,6 +4,7 @@
 #include "api/sending.h"
 #include "texts/worker.h"
 #include "tl/decoder_state.h"
+#include "worker/outbox/drafts.h"
 #include "worker/peers/forum_tables.h"
 #include "worker/peers/records.h"
 #include "worker/request.h"
@@ -50,10 +51,17 @@ void fill_dialog_state(ChatListRow& row, const DialogEntry& entry) {
     row.flags.set(RowFlag::pinned, entry.is_pinned);
     row.flags.set(RowFlag::archived, entry.folder_id == archive_folder);
     row.flags.set(RowFlag::marked_unread, entry.unread_mark);
-    if (!entry.draft_text.empty()) {
-        row.draft = txt_from_utf8(entry.draft_text, {TextFlag::multi_line, TextFlag::keep_formatting});
-        row.draft_date = static_cast<UnixTime>(entry.draft_date);
-    }
+}
+
+/// A draft that the service does not have yet, as one kept through a kill while it stalled, is newer than the one in
+/// the service's chat list: the row shows it until the service has it or a send ends it.
+void fill_draft(ChatListRow& row, DialogIndex dialog, const DialogEntry& entry) {
+    const std::optional<RowDraft> kept = wk_draft_for_row(dialog);
+    const std::string_view text = kept ? std::string_view(kept->text) : std::string_view(entry.draft_text);
+    if (text.empty())
+        return;
+    row.draft = txt_from_utf8(text, {TextFlag::multi_line, TextFlag::keep_formatting});
+    row.draft_date = kept ? kept->date : static_cast<UnixTime>(entry.draft_date);
 }
 
 bool is_free_to_write_to(const TlUser& user) {
@@ -186,6 +194,7 @@ std::unique_ptr<ChatListRow> wk_dlg_build_row(DialogIndex dialog, const MessageS
     row->peer_key = worker_note_peer(entry.peer);
     row->id_text = worker_i64_to_dec(static_cast<int64_t>(entry.peer.id));
     fill_dialog_state(*row, entry);
+    fill_draft(*row, dialog, entry);
 
     if (const TlUser* user = row->is_user() ? wk_peer_find_user(entry.peer.id) : nullptr)
         fill_user(*row, entry, *user);

@@ -33,7 +33,8 @@ constexpr std::string_view voice_folder = "voice";
 /// What a part's request gives once the download has been cancelled while it waited.
 constexpr ApiResult download_cancelled{207};
 /// The GUI hears of a running download's percent at most this often, each wake of it costing the worker one more: it
-/// then shows no less than what had come a quarter of a second before. The start and the end are told at once.
+/// then shows no less than what had come a quarter of a second before. The start and the end are told at once. So
+/// often at most it hears too that a part has come and the next is asked for, when no percent says so.
 constexpr Duration progress_interval = 250ms;
 
 struct DocumentRingEntry {
@@ -97,6 +98,7 @@ struct RunningDownload {
     uint8_t percent = 0;
     uint8_t told_percent = 0;                ///< The last that the GUI was told.
     std::optional<Duration> percent_told_at; ///< Nothing before the first.
+    Duration heard_at{};                     ///< When the GUI last heard that a part is asked for.
     IoError disk_error = IoError::none;      ///< Why the file could not be written.
     std::optional<PartAhead> ahead;          ///< The next part, when it has been asked for.
     /// Cancelled while its slice waited for the service: the wait has been ended, and the slice ends the download.
@@ -269,25 +271,31 @@ void cancel_all() {
 }
 
 /// A percent that is not told yet goes with the first part that comes once the interval is over, or at once when the
-/// next part did not come: the file then stands still, and shows what it has.
-void announce_progress(RunningDownload& download, bool stalled = false) {
+/// next part did not come: the file then stands still, and shows what it has. Whether it was told.
+bool announce_progress(RunningDownload& download, bool stalled = false) {
     const uint64_t one_percent = download.document.size / 100;
     download.percent = static_cast<uint8_t>(one_percent ? std::min<uint64_t>(download.offset / one_percent, 99) : 0);
     if (download.percent == download.told_percent)
-        return;
+        return false;
     const Duration now = GetUpTime();
     if (!stalled && download.percent_told_at && now - *download.percent_told_at < progress_interval)
-        return;
+        return false;
     download.told_percent = download.percent;
     download.percent_told_at = now;
+    download.heard_at = now;
     post_progress(download.document.key, download.percent);
+    return true;
 }
 
-/// While the download has had no part in this run it shows nothing but its start: the GUI hears when its first part is
-/// asked for and when it has come, and says that the download waits for the service while the part is late.
-void tell_first_part(const RunningDownload& download, bool asked) {
-    if (download.offset == download.file.resumed_at())
-        worker_post_event(WEVT_DOWNLOAD_FIRST_PART, {.a = download.document.key, .b = asked});
+/// The GUI says that the download waits for the service once the part that it has asked for is late, so it hears
+/// when one is asked for: at the start, and then as the parts come, once the interval is over since it last heard of
+/// the download. A percent says it too, and goes in place of this; but a percent of a large file takes many parts.
+void tell_part_asked(RunningDownload& download, bool at_once) {
+    const Duration now = GetUpTime();
+    if (!at_once && now - download.heard_at < progress_interval)
+        return;
+    download.heard_at = now;
+    worker_post_event(WEVT_DOWNLOAD_PART_ASKED, {.a = download.document.key});
 }
 
 bool start_next() {
@@ -297,7 +305,7 @@ bool start_next() {
     state.queue.pop_front();
     if (state.running->file.is_open()) {
         announce_progress(*state.running);
-        tell_first_part(*state.running, true);
+        tell_part_asked(*state.running, true);
         return true;
     }
 
@@ -422,13 +430,12 @@ void worker_download_slice() {
     }
 
     download.retries = 0;
-    tell_first_part(download, false);
     download.offset += part.value.size();
     const bool size_reached = document.size != 0 && download.offset >= document.size;
     if (size_reached || part.value.size() < download_part_size_max)
         complete(download);
-    else
-        announce_progress(download);
+    else if (!announce_progress(download))
+        tell_part_asked(download, false);
 }
 
 void drop_silently() {

@@ -4,6 +4,7 @@
 #include "crypto/master_key.h"
 #include "crypto/sealed_blob.h"
 #include "picture/cache_folders.h"
+#include "picture/memory_pictures.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/dialogs/invites.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr size_t most_queued = 128;
 constexpr size_t largest_picture = 512 * 1024;
+/// Pictures held in memory that wait for the disk; more than memory holds of small ones.
+constexpr size_t most_held = 1024;
 
 struct PictureKind {
     std::string_view folder;
@@ -38,8 +41,8 @@ struct FetchJob {
     PictureSource source;
 
     std::string path() const { return AddPart(kind->folder, file_name()); }
-    /// Where a picture that the disk could not take is kept for the run, in memory.
-    std::string memory_path() const { return AddPart(AddPart(memory_folder, kind->folder), file_name()); }
+    /// What a picture that the disk could not take is held as for the run, in memory.
+    std::string memory_path() const { return AddPart(AddPart(memory_pictures_volume, kind->folder), file_name()); }
 
     std::string file_name() const { return format_text("%016llx%s.jpg", source.name, source.is_thumbnail ? "t" : ""); }
 
@@ -48,14 +51,15 @@ struct FetchJob {
         worker_post_event(kind->answer,
                           {.a = key, .rc = result, .text = result == FetchResult::cached ? cached : std::string()});
     }
-
-    static constexpr std::string_view memory_folder = "RAM:Corvalen-pictures";
 };
 
 using FetchQueue = std::deque<FetchJob>;
 
 thread_local FetchQueue queue;
 thread_local bool pictures_not_saved = false; ///< Told once, until a picture is kept on disk again.
+/// The pictures held in memory that the disk is to take once it has room, oldest first. One that memory let go of
+/// meanwhile is forgotten when the disk is tried.
+thread_local std::deque<FetchJob> held_in_memory;
 
 template <typename Record>
 std::optional<PictureSource> avatar_of(const Record& owner, PeerRef peer) {
@@ -109,7 +113,7 @@ void worker_avatar_cache(const PictureKind& kind, uint32_t key) {
         return job.answer(FetchResult::unavailable);
     if (file_exists(job.path()))
         return job.answer(FetchResult::cached);
-    if (file_exists(job.memory_path()))
+    if (img_memory_holds(job.memory_path()))
         return job.answer(FetchResult::cached, job.memory_path());
 
     const auto is_same = [&](const FetchJob& queued) { return queued.kind == &kind && queued.key == key; };
@@ -139,8 +143,8 @@ void tell_pictures(bool saved, IoError error = IoError::none) {
                        .b = static_cast<int32_t>(error)});
 }
 
-/// Where the picture is now, or nothing. One that the disk cannot take is kept in memory for the run, and the disk is
-/// tried again for the next picture.
+/// Where the picture is now, or nothing. One that the disk cannot take is held in memory, and the disk is tried again
+/// for the next picture and at each keep-alive tick.
 std::optional<std::string> store(const FetchJob& job, const Bytes& picture) {
     const std::optional<Bytes> contents = job.kind->is_private && store_seal_enabled() ? store_seal(picture) : picture;
     if (!contents)
@@ -152,9 +156,32 @@ std::optional<std::string> store(const FetchJob& job, const Bytes& picture) {
     }
     worker_report("warn: %s nicht gesichert", job.kind->log_name);
     tell_pictures(false, error);
-    if (CreateDir(FetchJob::memory_folder) && store_as(*contents, job.memory_path()) == IoError::none)
-        return job.memory_path();
-    return std::nullopt;
+    if (!img_memory_keep(job.memory_path(), *contents))
+        return std::nullopt;
+    const auto is_same = [&](const FetchJob& held) { return held.memory_path() == job.memory_path(); };
+    if (std::ranges::none_of(held_in_memory, is_same)) {
+        if (held_in_memory.size() >= most_held)
+            held_in_memory.pop_front();
+        held_in_memory.push_back(job);
+    }
+    return job.memory_path();
+}
+
+/// Once the disk has room again, what memory holds goes there, and the GUI takes each picture from its file: as
+/// the outbox and the drafts, at the keep-alive tick.
+void keep_held_pictures() {
+    while (!held_in_memory.empty()) {
+        const FetchJob& job = held_in_memory.front();
+        const std::optional<Bytes> contents = img_memory_read(job.memory_path());
+        if (contents) {
+            if (const IoError error = store_as(*contents, job.path()); error != IoError::none)
+                return tell_pictures(false, error);
+            img_memory_drop(job.memory_path());
+            tell_pictures(true);
+            job.answer(FetchResult::cached);
+        }
+        held_in_memory.pop_front();
+    }
 }
 
 void worker_fetch_avatar_slice() {
@@ -172,14 +199,10 @@ void worker_fetch_avatar_slice() {
     job.answer(picture.ok() ? FetchResult::cached : FetchResult::failed, stored.value_or(std::string()));
 }
 
-/// What was kept in memory goes with the run and with the account.
+/// What was held in memory goes with the run and with the account.
 void drop_memory_copies() {
-    for (const std::string_view folder : {avatars_folder, photos_folder}) {
-        const std::string in_memory = AddPart(FetchJob::memory_folder, folder);
-        img_purge_dir(in_memory);
-        DeleteFile(in_memory);
-    }
-    DeleteFile(FetchJob::memory_folder);
+    img_memory_drop_all();
+    held_in_memory.clear();
 }
 
 void drop_queued() {
@@ -196,6 +219,7 @@ void register_picture_cache(WorkerRegistry& registry) {
     registry.on_logged_out.add(drop_queued);
     registry.on_logged_out.add(drop_memory_copies);
     registry.on_quit.add(drop_memory_copies);
+    registry.on_tick_begin.add(keep_held_pictures);
 }
 
 void worker_drop_memory_pictures() {

@@ -500,6 +500,15 @@ void wk_draft_delivered(DialogIndex dialog, std::string_view markup) {
         save();
 }
 
+std::optional<RowDraft> wk_draft_for_row(DialogIndex dialog) {
+    const DialogEntry* row = worker_dialog(dialog);
+    const KeptDraft* kept = row ? find(row->peer, row->thread_id) : nullptr;
+    if (!kept || service_has_newer(*kept))
+        return std::nullopt;
+    const std::string text = service_text(kept->markup);
+    return RowDraft{std::string(cut_utf8(text, longest_row_draft)), text.empty() ? 0 : kept->date};
+}
+
 void register_drafts(WorkerRegistry& registry) {
     registry.on_logged_in.add(load);
     registry.on_after_command.add(flush);

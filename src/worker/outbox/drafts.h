@@ -7,6 +7,8 @@
 #include "tl/peer.h"
 #include "worker/protocol/keys.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 class WorkerRegistry;
@@ -47,5 +49,15 @@ bool wk_draft_replaced(DialogIndex dialog, std::string_view markup);
 /// The service says that the chat's draft is `text` (UTF-8). True when that is a save of this program's that the user's
 /// later word had overtaken, and that the service took late: the update is not shown, and the user's word goes again.
 bool wk_draft_taken_late(const PeerEntry& peer, int32_t thread_id, std::string_view text);
+
+/// The start of a chat's draft as its row shows it: UTF-8, as the service gives it.
+struct RowDraft {
+    std::string text; ///< Empty for a draft that was cleared.
+    UnixTime date = 0;
+};
+
+/// The draft kept for the chat, which its row shows in place of the service's until the service has it or a send
+/// ends it; none when nothing is kept, or when the service's is newer.
+std::optional<RowDraft> wk_draft_for_row(DialogIndex dialog);
 
 void register_drafts(WorkerRegistry& registry);

@@ -217,7 +217,7 @@ struct CVChatMsg {
     bool skeleton = false;                  ///< The content is not loaded: bars stand in for the text.
     SendState send_state = SendState::sent; ///< Not `sent` only for the outbox's records, whose ids are below 0.
     bool unsaved = false;   ///< An outbox record that the disk could not take: it is lost if the program ends now.
-    bool doc_waits = false; ///< While downloading: the first part is late, and the download waits for the service.
+    bool doc_waits = false; ///< While downloading: the part it waits for is late, so it waits for the service.
 
     bool is_outgoing() const { return flags.has(MessageFlag::outgoing); }
     bool is_service() const { return flags.has(MessageFlag::service); }

@@ -460,9 +460,9 @@ enum WorkerCode : int32_t {
 
     /// The service took a poll that WCMD_SEND_POLL sent; its failure is a WEVT_POLL_FAILED. a: dialog.
     WEVT_POLL_SENT = 450,
-    /// The running download has asked for its first part (b: 1), or that part has come (b: 0). a: document key. The
-    /// GUI says that the download waits for the service while the part is late.
-    WEVT_DOWNLOAD_FIRST_PART = 451,
+    /// The running download has asked for a part and waits for it: at its start, and as its parts come while no
+    /// percent says so. a: document key. The GUI says that the download waits for the service while the part is late.
+    WEVT_DOWNLOAD_PART_ASKED = 451,
 
     /// The account's own number was not shared with a chat as a contact, which a bot's button asked for. a: the chat,
     /// rc, text: the error; rc API_ERR_TRANSPORT without an answer, API_ERR_BAD_ARG when the account has no number.

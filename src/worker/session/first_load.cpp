@@ -6,6 +6,7 @@
 #include "worker/protocol/login.h"
 #include "worker/request.h"
 #include "worker/session/keep_alive.h"
+#include "worker/session/session.h"
 #include "worker/session/timer.h"
 
 namespace {
@@ -70,5 +71,6 @@ void tg_get_dialogs() {
     worker_timer_start(keep_alive_period);
     // Every start shows the archive's row, which waits for its first page: it follows at once, unasked.
     worker_post_event(WEVT_CONNECTED, {.a = SessionArchive::follows});
+    worker_announce_connection();
     worker_load_dialog_page(archive_folder);
 }

@@ -150,10 +150,13 @@ Failure tg_connect(int32_t dc, const Authorisation* stored) {
     return std::nullopt;
 }
 
+/// A try that failed leaves no connection open: one that the service accepted and then left unanswered would
+/// otherwise count as up, be announced to the GUI as such, and keep the ladder from trying again.
 Failure warm_start(const SessionRecord& stored) {
     worker_report("Session geladen (Warm-Start)");
     if (const Failure failure = tg_connect(stored.dc, &stored)) {
         state.start_waiting = session_failure_passes(*failure);
+        disconnect();
         return failure;
     }
     state.start_waiting = false;
@@ -229,12 +232,6 @@ void before_wait() {
         worker_pump_again();
 }
 
-void announce_connection() {
-    publish_clock();
-    if (std::exchange(state.announced_connected, state.connected) != state.connected)
-        worker_post_event(WEVT_CONNECTION, {.a = state.connected});
-}
-
 /// The login's phone page is what needs the list, so it is loaded then too.
 void load_calling_codes() {
     const bool undisturbed = state.login_state == LOGIN_IDLE || state.login_state == LOGIN_WAIT_PHONE;
@@ -250,14 +247,17 @@ void load_calling_codes() {
 
 void back_off();
 
-/// The stored session is kept, and its start is tried again on the reconnect ladder. The GUI opens the main window,
-/// which says that the program is connecting, and the chat list comes when the service does.
+/// The stored session is kept, and its start is tried again on the reconnect ladder: at once, as a lost connection
+/// is, and after the back-off from then on. The GUI opens the main window, which says that the program is connecting,
+/// and the chat list comes when the service does.
 void wait_for_service(SessionFailure failure) {
     state.start_waiting = true;
     disconnect();
-    if (!std::exchange(state.start_failure_told, true))
-        worker_post_event(WEVT_CONNECTED, {.rc = failure});
-    back_off();
+    if (std::exchange(state.start_failure_told, true))
+        return back_off();
+    worker_post_event(WEVT_CONNECTED, {.rc = failure});
+    worker_timer_stop();
+    worker_timer_start(0s);
 }
 
 } // namespace
@@ -298,6 +298,14 @@ const RsaKey* worker_service_key() {
 
 UnixTime worker_now() {
     return mtp_now() + static_cast<uint32_t>(state.connection.session.time_offset);
+}
+
+void worker_announce_connection() {
+    publish_clock();
+    const bool heard = !state.frames_at_reconnect || *state.frames_at_reconnect != state.connection.session.recv_count;
+    const bool up = state.connected && heard;
+    if (std::exchange(state.announced_connected, up) != up)
+        worker_post_event(WEVT_CONNECTION, {.a = up});
 }
 
 void worker_session_start() {
@@ -486,5 +494,5 @@ void register_session(WorkerRegistry& registry) {
     registry.on_command(WCMD_SET_DEVICE_NAME,
                         [](WorkerMsg& command) { api_set_device_model(txt_to_utf8(command.text)); });
     registry.on_round_end.add(load_calling_codes);
-    registry.on_round_end.add(announce_connection);
+    registry.on_round_end.add(worker_announce_connection);
 }

@@ -86,6 +86,12 @@ void worker_retry_start(bool on_the_ladder);
 /// A call went unanswered on an open connection: closes it and tries again at once.
 void worker_connection_lost();
 
+/// Tells the GUI whether the connection is up, when that has changed since it was last told: at the end of every
+/// round, and as soon as the session has come up, so that a connection lost later in the same round is told as lost.
+/// A connection made again counts as up once the service has spoken on it: one that the service took and then left
+/// unanswered or closed, as a stalled or ending service does, is still being made.
+void worker_announce_connection();
+
 /// Handles the frames that are waiting, and reconnects when that fails. Returns whether the connection is up.
 bool worker_receive();
 

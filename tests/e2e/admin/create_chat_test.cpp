@@ -293,31 +293,13 @@ TEST_F(CreateChatTest, AnInviteLinkThatIsNotSentIsTold) {
     click("Jonas Weber");
     click("Create");
     await([&] { return has_window("Invite via Link"); });
-    const struct {
-        bool answered; ///< Else the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {true, "The invite link could not be sent: CHAT_ADMIN_REQUIRED"},
-        {false, "Telegram did not answer, so the invite link was not sent."},
+    const FailureCase cases[] = {
+        {{"messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The invite link could not be sent: CHAT_ADMIN_REQUIRED"},
+        {{"messages.getExportedChatInvites"}, "Telegram did not answer, so the invite link was not sent."},
     };
-    for (const auto& [answered, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be sent") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           screenshot("invite_link_not_sent");
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (answered)
-            server.fail_next("messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"});
-        else
-            server.mishandle_next("messages.getExportedChatInvites", localdc::Mishap::ignore);
-        click("Send Invite Link");
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Invite via Link");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Invite via Link", [&] { click("Send Invite Link"); });
         EXPECT_TRUE(server.requests("messages.sendMessage").empty());
     }
     click("Send Invite Link");
@@ -507,37 +489,20 @@ TEST_F(CreateChatTest, ANewChannelsLinkThatIsNotSavedIsToldOverItsWindow) {
     await_text("Public Channel");
     type("ridgereports");
     await_text("This link is available");
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+    const FailureCase cases[] = {
+        {{"channels.updateUsername", localdc::RpcError{420, "FLOOD_WAIT_30"}},
          "The public link could not be saved: Too many tries. Please try again in 30 seconds."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the link was saved."},
+        {{"channels.updateUsername"}, "Telegram did not answer: it is not known whether the link was saved."},
     };
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           screenshot("channel_link_refused");
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("channels.updateUsername", *refusal);
-        else
-            server.mishandle_next("channels.updateUsername", localdc::Mishap::ignore);
-        const size_t asked = server.requests("channels.updateUsername").size();
-        click("Save");
-        await_request("channels.updateUsername", asked + 1);
-        if (!refusal) {
-            EXPECT_TRUE(has_window("New Channel - waiting for Telegram..."));
-        }
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "New Channel");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "New Channel", [&] {
+            const size_t asked = server.requests("channels.updateUsername").size();
+            click("Save");
+            await_request("channels.updateUsername", asked + 1);
+            if (!row.failure.refusal) {
+                EXPECT_TRUE(has_window("New Channel - waiting for Telegram..."));
+            }
+        });
         EXPECT_FALSE(picker_is_open());
         EXPECT_TRUE(shows("ridgereports"));
     }
@@ -549,41 +514,28 @@ TEST_F(CreateChatTest, ANewChannelsLinkThatIsNotSavedIsToldOverItsWindow) {
 /// A new channel whose invite link could not be had says so over its window once the private type shows where the
 /// link would be; so does a click on "Create an invite link" that fails, and the next click shows the link.
 TEST_F(CreateChatTest, ANewChannelsInviteLinkThatCannotBeHadIsTold) {
-    server.fail_next("messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"});
-    from_side_menu("New Channel");
-    await([&] { return has_window("New Channel"); });
-    type("Ridge Reports");
-    click("Create");
-    await_request("messages.getExportedChatInvites");
-    await_text("Public Channel");
-    await_worker();
-    const struct {
-        bool answered; ///< Else the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {true, "The invite link could not be created: CHAT_ADMIN_REQUIRED"},
-        {false, "Telegram did not answer, so the invite link could not be shown."},
+    const FailureCase cases[] = {
+        {{"messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The invite link could not be created: CHAT_ADMIN_REQUIRED"},
+        {{"messages.exportChatInvite"}, "Telegram did not answer, so the invite link could not be shown."},
     };
-    for (const auto& [answered, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be created") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           screenshot("channel_invite_link_failed");
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (answered) {
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "New Channel", [&](const std::function<void()>& watch_box) {
+            if (row.failure.method == "messages.exportChatInvite") {
+                watch_box();
+                return click("Create an invite link");
+            }
+            // Asked for with the channel, and told once the private type shows where the link would be.
+            from_side_menu("New Channel");
+            await([&] { return has_window("New Channel"); });
+            type("Ridge Reports");
+            click("Create");
+            await_request("messages.getExportedChatInvites");
+            await_text("Public Channel");
+            await_worker();
+            watch_box();
             click("Private Channel");
-        } else {
-            server.mishandle_next("messages.exportChatInvite", localdc::Mishap::ignore);
-            click("Create an invite link");
-            await_request("messages.exportChatInvite");
-        }
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "New Channel");
+        });
         EXPECT_TRUE(shows("Create an invite link")) << "to be clicked again";
     }
     click("Create an invite link");
@@ -730,53 +682,28 @@ TEST_F(CommunityTest, AFailedCommunityChangeIsToldByName) {
     click("Create Community");
     await([&] { return has_window("New Community"); });
     type("Valley Walkers");
-    const struct {
-        std::string_view method;
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view owner;
-        std::string_view told;
-    } cases[] = {
-        {"communities.create", localdc::RpcError{400, "COMMUNITY_TITLE_INVALID"}, "New Community",
+    const FailureCase cases[] = {
+        {{"communities.create", localdc::RpcError{400, "COMMUNITY_TITLE_INVALID"}},
          "The community could not be created: COMMUNITY_TITLE_INVALID"},
-        {"communities.create", std::nullopt, "New Community",
-         "Telegram did not answer: it is not known whether the community was created."},
-        {"communities.togglePeerLink", localdc::RpcError{400, "COMMUNITY_PEERS_TOO_MUCH_10"}, "Community",
+        {{"communities.create"}, "Telegram did not answer: it is not known whether the community was created."},
+        {{"communities.togglePeerLink", localdc::RpcError{400, "COMMUNITY_PEERS_TOO_MUCH_10"}},
          "The community could not be changed:"},
-        {"communities.togglePeerLink", std::nullopt, "Community",
-         "Telegram did not answer: it is not known whether the community was changed."},
+        {{"communities.togglePeerLink"}, "Telegram did not answer: it is not known whether the community was changed."},
     };
-    for (const auto& [method, refusal, owner_wanted, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        const auto take_the_box = [&] {
-            meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
-                           [&] {
-                               box = box_text();
-                               owner = box_owner();
-                               screenshot("community_refused");
-                               press_key(RAWKEY_RETURN);
-                           });
-        };
-        if (refusal)
-            server.fail_next(method, *refusal);
-        else
-            server.mishandle_next(method, localdc::Mishap::ignore);
-        const size_t asked = server.requests(method).size();
-        if (method == "communities.create") {
-            meanwhile([&] { click("Create"); });
-            take_the_box();
-            press_key(RAWKEY_RETURN);
-        } else {
+    for (const FailureCase& row : cases) {
+        const bool create = row.failure.method == "communities.create";
+        expect_told_in_box(row, create ? "New Community" : "Community", [&](const std::function<void()>& watch_box) {
+            if (create) {
+                meanwhile([&] { click("Create"); });
+                watch_box();
+                return press_key(RAWKEY_RETURN);
+            }
             meanwhile([&] { press_key(RAWKEY_RETURN); });
             meanwhile([&] { press_key(RAWKEY_RETURN); });
-            take_the_box();
+            watch_box();
             click("Valley Walkers");
-        }
-        await_request(method, asked + 1);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, owner_wanted);
-        if (method == "communities.create" && told.starts_with("Telegram")) {
+        });
+        if (create && !row.failure.refusal) {
             // Made for real now, to add another chat to it.
             EXPECT_TRUE(has_window("New Community"));
             meanwhile([&] { click("Create"); });
@@ -839,34 +766,13 @@ TEST_F(CommunityTest, AChannelLeavesItsCommunityFromEditChannel) {
     EXPECT_TRUE(server.requests("communities.togglePeerLink").empty()) << "cancelled";
 
     // A removal that is refused or not answered is told over the window that asked for it.
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } failures[] = {
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The community could not be changed: CHAT_ADMIN_REQUIRED"},
-        {std::nullopt, "Telegram did not answer: it is not known whether the community was changed."},
+    const FailureCase failures[] = {
+        {{"communities.togglePeerLink", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The community could not be changed: CHAT_ADMIN_REQUIRED"},
+        {{"communities.togglePeerLink"}, "Telegram did not answer: it is not known whether the community was changed."},
     };
-    for (const auto& [refusal, told] : failures) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile([&] { press_key(RAWKEY_RETURN); });
-        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           screenshot("community_leave_failed");
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("communities.togglePeerLink", *refusal);
-        else
-            server.mishandle_next("communities.togglePeerLink", localdc::Mishap::ignore);
-        const size_t asked = server.requests("communities.togglePeerLink").size();
-        click("Remove Channel from Community");
-        await_request("communities.togglePeerLink", asked + 1);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Edit channel");
+    for (const FailureCase& row : failures) {
+        expect_told_after_question(row, "Edit channel", [&] { click("Remove Channel from Community"); });
         EXPECT_TRUE(shows("Remove Channel from Community"));
     }
 

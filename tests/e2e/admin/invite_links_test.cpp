@@ -344,40 +344,88 @@ TEST_F(InviteLinksTest, ALinkChangeWithoutAnAnswerIsToldAsUncertain) {
 }
 
 /// Links that the service refuses to list, or does not answer for, are told over "Invite links" rather than shown as
-/// a group without links; the window opened again shows them.
+/// a group without links, a refusal with the service's reason; the window opened again shows them.
 TEST_F(InviteLinksTest, LinksThatDoNotComeAreTold) {
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"},
-         "The invite links could not be loaded. Open the window again to try once more."},
-        {std::nullopt, "Telegram did not answer, so the invite links could not be loaded."},
+    const FailureCase cases[] = {
+        {{"messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The invite links could not be loaded: CHAT_ADMIN_REQUIRED"},
+        {{"messages.getExportedChatInvites"}, "Telegram did not answer, so the invite links could not be loaded."},
     };
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           screenshot("invite_links_not_loaded");
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("messages.getExportedChatInvites", *refusal);
-        else
-            server.mishandle_next("messages.getExportedChatInvites", localdc::Mishap::ignore);
-        open_invite_links(row_titled("Weekend Hikers"));
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Invite links");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Invite links", [&] { open_invite_links(row_titled("Weekend Hikers")); });
         EXPECT_FALSE(shows("hikers"));
         press_key(RAWKEY_ESC);
         await([&] { return !has_window("Invite links"); });
     }
     open_links();
     await_text("t.me/+hikers");
+}
+
+/// The links asked for again after a change that are refused or left unanswered are told over "Invite links", which
+/// keeps the links it showed: before, it showed a group without links.
+TEST_F(InviteLinksTest, LinksThatCannotBeBroughtUpToDateAfterAChangeAreTold) {
+    const FailureCase cases[] = {
+        {{"messages.getExportedChatInvites", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The list could not be brought up to date. Open the window again to try once more."},
+        {{"messages.getExportedChatInvites"},
+         "Telegram did not answer, so the list could not be brought up to date. Open the window again to try once "
+         "more."},
+    };
+    open_links();
+    await_text("t.me/+hikers");
+    for (const FailureCase& row : cases) {
+        click("Create a New Link");
+        await_text("Limit by number of users");
+        expect_told_in_box(row, "Invite links", [&] { click("Create"); });
+        EXPECT_TRUE(shows("t.me/+hikers")) << "the links shown stay";
+    }
+    EXPECT_EQ(links_at_service().size(), 2u) << "both made";
+    press_key(RAWKEY_ESC);
+    await([&] { return !has_window("Invite links"); });
+    open_links();
+    await([&] { return times_shown("No one joined yet") == 2; }); // the two new links
+}
+
+/// Who asked to join through a link, and who joined, that the service refuses to list or does not answer for is said
+/// to be missing in "Invite link", which would otherwise look like a link that nobody used; opened again, it lists
+/// them.
+TEST_F(InviteLinksTest, ThePeopleOfALinkThatDoNotComeAreTold) {
+    {
+        auto world = server.world();
+        world->chats.at(world->named("Weekend Hikers"))
+            .settings["invites"]
+            .push_back(localdc::make("chatInviteExported", {{"link", "https://t.me/+crew"},
+                                                            {"title", "Trail crew"},
+                                                            {"admin_id", robin},
+                                                            {"date", world->now()}}));
+    }
+    sam_joins("https://t.me/+crew");
+    const FailureCase cases[] = {
+        {{"messages.getChatInviteImporters", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The list could not be loaded in full. Open the link again to try once more."},
+        {{"messages.getChatInviteImporters"},
+         "Telegram did not answer, so the list could not be loaded in full. Open the link again to try once more."},
+    };
+    for (const FailureCase& row : cases) {
+        open_links();
+        await_text("Trail crew");
+        // A link that nobody asked to join through has only the page of who joined to ask for.
+        expect_told_in_window(row, [&] {
+            click("Trail crew");
+            await([&] { return has_window("Trail crew"); });
+        });
+        EXPECT_FALSE(shows_in(window_box("Trail crew"), "Sam Okafor")) << "who joined did not come";
+        EXPECT_TRUE(shows_in(window_box("Trail crew"), "1 joined"));
+        click_in("Trail crew", "Done");
+        await([&] { return !has_window("Trail crew"); });
+        click_in("Invite links", "Done");
+        await([&] { return !has_window("Invite links"); });
+    }
+    open_links();
+    await_text("Trail crew");
+    click("Trail crew");
+    await([&] { return has_window("Trail crew") && shows_in(window_box("Trail crew"), "Sam Okafor"); });
+    EXPECT_FALSE(shows("could not be loaded"));
 }
 
 TEST_F(InviteLinksTest, CopiesTheQrCodeOfTheLinkAsAPicture) {

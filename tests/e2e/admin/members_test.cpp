@@ -106,6 +106,29 @@ TEST_F(MembersTest, AntiSpamWaitsForALargeEnoughGroup) {
     EXPECT_FALSE(shows("Hide Members")) << "a small group's members cannot be hidden";
 }
 
+/// Members that the service refuses to list or does not answer for, as when the list is asked for again after a
+/// change, are said not to have come, where the list said "No users found"; opened again, it shows them.
+TEST_F(MembersTest, MembersThatDoNotComeAreTold) {
+    const FailureCase cases[] = {
+        {{"channels.getParticipants", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The members could not be loaded. Open the window again to try once more."},
+        {{"channels.getParticipants"},
+         "Telegram did not answer, so the members could not be loaded. Open the window again to try once more."},
+    };
+    for (const FailureCase& row : cases) {
+        expect_told_in_window(row, [&] {
+            open_list(MemberListMode::recent);
+            await([&] { return has_window("Members"); });
+        });
+        EXPECT_FALSE(shows_in(window_box("Members"), "No users found"));
+        EXPECT_FALSE(shows_in(window_box("Members"), "Jonas Weber"));
+        click(locate_in(window_box("Members"), "Close").box.center());
+        await([&] { return !has_window("Members"); });
+    }
+    open_list(MemberListMode::recent);
+    listed_in("Members", "Jonas Weber");
+}
+
 /// The switch above the members turns once the service has taken it, with the window asleep till then; one that is
 /// refused or left unanswered is told over the window and stays as it was. Before, it turned at once and stayed so,
 /// and the box stood over the main window.
@@ -122,34 +145,20 @@ TEST_F(MembersTest, TheMembersSwitchWaitsForTheServiceAndARefusalIsToldOverTheWi
     const auto hidden = [&] {
         return server.world()->chats.at(peer("Weekend Hikers")).full.value("participants_hidden", false);
     };
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+    const FailureCase cases[] = {
+        {{"channels.toggleParticipantsHidden", localdc::RpcError{420, "FLOOD_WAIT_30"}},
          "The setting could not be changed: Too many tries. Please try again in 30 seconds."},
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The setting could not be changed: CHAT_ADMIN_REQUIRED"},
-        {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
+        {{"channels.toggleParticipantsHidden", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The setting could not be changed: CHAT_ADMIN_REQUIRED"},
+        {{"channels.toggleParticipantsHidden"},
+         "Telegram did not answer: it is not known whether the change was made."},
     };
     size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("channels.toggleParticipantsHidden", *refusal);
-        else
-            server.mishandle_next("channels.toggleParticipantsHidden", localdc::Mishap::ignore);
-        click("Hide Members");
-        EXPECT_TRUE(asked_on(++asked)) << "the switch was off, and is asked to turn on";
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Members");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Members", [&] {
+            click("Hide Members");
+            EXPECT_TRUE(asked_on(++asked)) << "the switch was off, and is asked to turn on";
+        });
         EXPECT_FALSE(hidden());
     }
 
@@ -286,40 +295,23 @@ TEST_F(GroupDefaultsTest, ARightThatTheGroupForbidsIsLocked) {
 /// failed addition; a wait that it asks for is told as too many tries, and one without an answer as a change that
 /// may have been made. Either way the service keeps what it had.
 TEST_F(MembersTest, ARefusedOrUnansweredRestrictionIsToldAsAChange) {
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{400, "RIGHT_FORBIDDEN"}, "The settings could not be saved: RIGHT_FORBIDDEN"},
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
-        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+    const FailureCase cases[] = {
+        {{"channels.editBanned", localdc::RpcError{400, "RIGHT_FORBIDDEN"}},
+         "The settings could not be saved: RIGHT_FORBIDDEN"},
+        {{"channels.editBanned", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The settings could not be saved: CHAT_ADMIN_REQUIRED"},
+        {{"channels.editBanned", localdc::RpcError{420, "FLOOD_WAIT_30"}},
          "could not be saved: Too many tries. Please try again in 30 seconds."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the change was made."},
+        {{"channels.editBanned"}, "Telegram did not answer: it is not known whether the change was made."},
     };
     open_list(MemberListMode::recent);
-    size_t asked = 0;
-    for (const auto& step : cases) {
-        SCOPED_TRACE(step.told);
+    for (const FailureCase& row : cases) {
         click(listed_in("Members", "Jonas Weber"));
         await_text("What can this member do?");
         click("Send messages");
-        std::string told, owner;
-        meanwhile_when([&] { return shows("could not") || shows("Could not") || shows("did not answer"); },
-                       [&] {
-                           told = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (step.refusal)
-            server.fail_next("channels.editBanned", *step.refusal);
-        else
-            server.mishandle_next("channels.editBanned", localdc::Mishap::ignore);
-        click("Save");
-        await_request("channels.editBanned", ++asked);
-        await([&] { return !told.empty(); });
-        EXPECT_THAT(told, testing::HasSubstr(step.told));
-        EXPECT_THAT(told, testing::Not(testing::HasSubstr("add user")));
-        EXPECT_EQ(owner, "User permissions") << "over the editor that asked, not the main window";
+        // Over the editor that asked, not the main window.
+        const ToldBox told = expect_told_in_box(row, "User permissions", [&] { click("Save"); });
+        EXPECT_THAT(told.text, testing::Not(testing::HasSubstr("add user")));
         const localdc::Json banned = member_of("Jonas Weber")->banned_rights;
         EXPECT_TRUE(banned.is_null() || !banned.value("send_plain", false));
         // The editor stays, awake, for another try.

@@ -230,3 +230,34 @@ TEST_F(OutboxTest, ADraftTypedOfflineOutlastsTheProgram) {
 }
 
 } // namespace
+
+/// A draft kept while the service stalls outlasts the program, and a start that the stall outlasts too: once the
+/// service's chat list comes, with the older draft, the chat's row still shows the kept one, before and after the
+/// service has it; the composer has it as well.
+TEST_F(OutboxTest, ADraftKeptThroughAStallStaysOnItsRowWhenTheChatListComes) {
+    type("Kept through a stall");
+    server.faults()->stall = true;
+    click(row_of("Family"));
+    await([] { return guarded_file_exists(drafts_file); });
+    await([&] { return list_shows("Kept through a stall"); });
+    stop();
+
+    start();
+    advance_for_worker(30s); // the chat list's wait runs out, and the main window shows without it
+    await_main_window();
+    server.faults()->stall = false;
+    server.drop_connections();
+    advance_for_worker(30s); // the back-off ends
+    await([&] { return list_shows("Sam Okafor"); });
+    await_worker();
+    EXPECT_TRUE(list_shows("Kept through a stall"));
+    screenshot("kept_draft_row");
+
+    await([&] {
+        return server.world()->users.at(robin).dialogs.at(sam).draft.value("message", "") == "Kept through a stall";
+    });
+    await_worker();
+    EXPECT_TRUE(list_shows("Kept through a stall"));
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    EXPECT_EQ(main_window().message_field->text(), "Kept through a stall");
+}

@@ -124,4 +124,39 @@ TEST_F(CachedPicturesTest, APhotoThatDeclaresFarMorePixelsThanItsFileHoldsTakesN
     EXPECT_LT(largest, size_t{64} << 20);
 }
 
+/// A link preview's picture that the disk could not take, nor the memory beside it, is fetched again as the chat's
+/// other pictures are once there is room: the chat need not be opened again.
+/// A link preview's picture, when the disk that holds the pictures and the temporary folders is full, shows at once
+/// from memory; once there is room, the next keep-alive tick puts it on the disk, and the chat that stayed open
+/// shows it from there, as the chat's other pictures.
+TEST_F(CachedPicturesTest, ALinkPreviewsPictureThatTheDiskCouldNotTakeComesOnceThereIsRoom) {
+    bool told = false;
+    meanwhile_when([&] { return shows("Pictures could not be kept on the disk:"); },
+                   [&] {
+                       told = true;
+                       press_key(RAWKEY_RETURN);
+                   });
+    PictureKey picture = 0;
+    {
+        const FullDisk photos(photos_folder);
+        const FullDisk temporary("RAM:");
+        open_chat("Elena Petrova", "Which of these blues for the cover?");
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->flags.has(MessageFlag::link_preview))
+                picture = record->doc_thumb_key != 0 ? record->doc_thumb_key : record->pic_key;
+        }
+        ASSERT_NE(picture, 0U);
+        await([&] { return told && img_ready_path(PictureKind::photo, picture).has_value(); });
+        EXPECT_FALSE(img_ready_path(PictureKind::photo, picture)->starts_with(photos_folder));
+        screenshot("link_preview_from_memory");
+        advance_for_worker(30s); // no room yet
+        await_worker();
+        EXPECT_FALSE(img_ready_path(PictureKind::photo, picture)->starts_with(photos_folder));
+    }
+    advance_for_worker(30s);
+    await([&] { return img_ready_path(PictureKind::photo, picture)->starts_with(photos_folder); });
+    EXPECT_TRUE(file_exists(*img_ready_path(PictureKind::photo, picture)));
+    EXPECT_TRUE(view_shows("Which of these blues for the cover?")) << "the same chat, not opened again";
+}
+
 } // namespace

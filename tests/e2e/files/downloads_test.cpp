@@ -212,6 +212,47 @@ TEST_F(DownloadsTest, ADownloadWhoseFirstPartIsLateSaysThatItWaits) {
     EXPECT_EQ(read_file(AddPart(downloads_folder(), "slow.bin"), 2 << 20).value_or(Bytes{}).size(), size_t{1} << 20);
 }
 
+/// A later part that the service holds back is told the same way, once it is late, and the percent is back as soon as
+/// the part has come. Before, only the first part was watched: the percent of a download whose service stalled stood
+/// still without a word.
+TEST_F(DownloadsTest, ADownloadWhoseLaterPartIsLateSaysThatItWaits) {
+    receive("stalled.bin", std::string(2 << 20, 'y'), "application/octet-stream");
+    clock().set_pace(ManualClock::Pace::frozen);
+    const size_t asked_before = server.requests("upload.getFile").size();
+    // The first part is held while the second, asked for with it, comes; then the third is held, which is asked for
+    // once the first has come. Eight parts of 12.5 % each.
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    click(message_with("stalled.bin"));
+    await_request("upload.getFile", asked_before + 2);
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    server.release_answers();
+    await_request("upload.getFile", asked_before + 4);
+    await([&] { return view_shows("12 %"); });
+    settle();
+    EXPECT_FALSE(message_of("stalled.bin").doc_waits) << "not late yet";
+
+    advance(1s);
+    await([&] { return view_shows("Waiting for Telegram..."); });
+    EXPECT_TRUE(message_of("stalled.bin").doc_waits);
+    EXPECT_FALSE(view_shows("12 %"));
+    screenshot("download_later_part_waiting");
+
+    // The third part comes, and the fifth is held: the download shows its percent again while it runs.
+    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    server.release_answers();
+    await([&] { return view_shows("37 %"); });
+    EXPECT_FALSE(message_of("stalled.bin").doc_waits);
+    EXPECT_FALSE(view_shows("Waiting for Telegram..."));
+    EXPECT_EQ(message_of("stalled.bin").doc_state, DownloadState::downloading);
+
+    await_request("upload.getFile", asked_before + 6);
+    server.release_answers();
+    clock().set_pace(ManualClock::Pace::running);
+    await([&] { return message_of("stalled.bin").doc_state == DownloadState::complete; });
+    EXPECT_FALSE(view_shows("Waiting for Telegram..."));
+    EXPECT_EQ(read_file(AddPart(downloads_folder(), "stalled.bin"), 4 << 20).value_or(Bytes{}).size(), size_t{2} << 20);
+}
+
 /// A download that the worker does not take in is told in words, not only by its arrow coming back: one more than
 /// may wait behind the running one, and one whose file the worker has forgotten since the chat was loaded.
 TEST_F(DownloadsTest, ADownloadThatIsNotTakenInIsTold) {

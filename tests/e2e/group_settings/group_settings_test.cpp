@@ -249,29 +249,21 @@ TEST_F(MemberRequestsTest, ARefusedDismissalKeepsTheRequest) {
 /// An answer to a request that the service refuses or leaves unanswered is told over the list, and the request
 /// stays to be answered again.
 TEST_F(MemberRequestsTest, AFailedAnswerToARequestIsTold) {
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: no answer comes.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, "The request could not be answered: CHAT_ADMIN_REQUIRED"},
-        {localdc::RpcError{420, "FLOOD_WAIT_30"}, "The request could not be answered: Too many tries."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the request was answered."},
+    const FailureCase cases[] = {
+        {{"messages.hideChatJoinRequest", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The request could not be answered: CHAT_ADMIN_REQUIRED"},
+        {{"messages.hideChatJoinRequest", localdc::RpcError{420, "FLOOD_WAIT_30"}},
+         "The request could not be answered: Too many tries."},
+        {{"messages.hideChatJoinRequest"},
+         "Telegram did not answer: it is not known whether the request was answered."},
     };
     open_edit_group();
     await_text("Member requests");
     click("Member requests");
     await_text("Add to Group");
-    size_t asked = 0;
-    for (const auto& step : cases) {
-        SCOPED_TRACE(step.told);
-        if (step.refusal)
-            server.fail_next("messages.hideChatJoinRequest", *step.refusal);
-        else
-            server.mishandle_next("messages.hideChatJoinRequest", localdc::Mishap::ignore);
-        click("Add to Group");
-        await_request("messages.hideChatJoinRequest", ++asked);
+    for (const FailureCase& row : cases) {
         // The words float over the list, in as many lines as they take.
-        await([&] { return box_text().find(step.told) != std::string::npos; });
+        expect_told_in_window(row, [&] { click("Add to Group"); });
         EXPECT_TRUE(shows("Add to Group")) << "the request stays";
         EXPECT_EQ(chat_settings(hikers())["importers"].size(), 1u);
     }
@@ -646,19 +638,15 @@ TEST_F(GroupSettingsTest, ARefusedOrDelayedChangeIsToldOverItsPage) {
 /// that the permissions were saved and what was not, and the page stays for the slow mode: before, it said "The
 /// settings could not be saved" although the rights had taken.
 TEST_F(GroupSettingsTest, RightsThatTookAreToldApartFromTheSlowModeThatFailed) {
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_30"},
+    const FailureCase cases[] = {
+        {{"channels.toggleSlowMode", localdc::RpcError{420, "FLOOD_WAIT_30"}},
          "The permissions were saved, but the slow mode could not be set: Too many tries. Please try again in 30 "
          "seconds."},
-        {std::nullopt,
+        {{"channels.toggleSlowMode"},
          "The permissions were saved, but Telegram did not answer: it is not known whether the slow mode was set."},
     };
     const localdc::Id group = hikers();
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
+    for (const FailureCase& row : cases) {
         const localdc::Json rights_before = chat_profile(group)["default_banned_rights"];
         open_edit_group();
         click("Permissions");
@@ -667,22 +655,8 @@ TEST_F(GroupSettingsTest, RightsThatTookAreToldApartFromTheSlowModeThatFailed) {
         const Rect label = locate("10s").box;
         click(Point{label.x + label.width / 2, label.y + label.height + 10});
         await([&] { return shows("every 10"); });
-        std::string box;
-        meanwhile_when([&] { return shows("were saved, but"); },
-                       [&] {
-                           box = box_text();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("channels.toggleSlowMode", *refusal);
-        else
-            server.mishandle_next("channels.toggleSlowMode", localdc::Mishap::ignore);
-        const size_t asked = server.requests("channels.toggleSlowMode").size();
-        click(locate("Save").box.center());
-        await_request("channels.toggleSlowMode", asked + 1);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_THAT(box, testing::Not(testing::HasSubstr("could not be saved")));
+        const ToldBox box = expect_told_in_box(row, {}, [&] { click(locate("Save").box.center()); });
+        EXPECT_THAT(box.text, testing::Not(testing::HasSubstr("could not be saved")));
         EXPECT_NE(chat_profile(group)["default_banned_rights"], rights_before) << "the rights took";
         EXPECT_TRUE(has_window("Permissions")) << "the page stays for another try";
         press_key(RAWKEY_ESC);
@@ -786,39 +760,20 @@ TEST_F(GroupSettingsTest, AWelcomeMessageThatFailsIsToldOverItsPage) {
     click("Welcome message");
     await_text("Create a Welcome Message");
     const std::string page = desktop().active_window()->options().title;
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+    const FailureCase cases[] = {
+        {{"ephemeral.sendMessage", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The welcome message could not be saved: Too many tries. Please try again in 5 minutes."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the welcome message was saved."},
+        {{"ephemeral.sendMessage"}, "Telegram did not answer: it is not known whether the welcome message was saved."},
     };
-    size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be saved") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("ephemeral.sendMessage", *refusal);
-        else
-            server.mishandle_next("ephemeral.sendMessage", localdc::Mishap::ignore);
+    bool first = true;
+    for (const FailureCase& row : cases) {
         // What was written comes back into the field, and is sent again from there.
-        if (asked == 0) {
-            type("Glad you are here!\n");
-        } else {
+        expect_told_in_box(row, page, [&] {
+            if (std::exchange(first, false))
+                return type("Glad you are here!\n");
             click(locate("Glad you are here!").box.center());
             press_key(RAWKEY_RETURN);
-        }
-        await_request("ephemeral.sendMessage", ++asked);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, page);
+        });
         EXPECT_EQ(server.world()->chats.at(group).settings.value("welcome", localdc::Json::array()).size(), 0u);
         await_text("Glad you are here!");
     }
@@ -830,32 +785,13 @@ TEST_F(GroupSettingsTest, WelcomeMessagesThatDoNotComeAreTold) {
     open_edit_group();
     await_request("ephemeral.getWelcomeMessages");
     await_worker();
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"},
+    const FailureCase cases[] = {
+        {{"ephemeral.getWelcomeMessages", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
          "The welcome messages could not be loaded: CHAT_ADMIN_REQUIRED"},
-        {std::nullopt, "Telegram did not answer, so the welcome messages could not be loaded."},
+        {{"ephemeral.getWelcomeMessages"}, "Telegram did not answer, so the welcome messages could not be loaded."},
     };
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           screenshot("welcome_not_loaded");
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("ephemeral.getWelcomeMessages", *refusal);
-        else
-            server.mishandle_next("ephemeral.getWelcomeMessages", localdc::Mishap::ignore);
-        click("Welcome message");
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Welcome message");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Welcome message", [&] { click("Welcome message"); });
         press_key(RAWKEY_ESC);
         await_text("Group name");
     }
@@ -993,34 +929,13 @@ TEST_F(PublicLinkTest, ARevokeThatFailsIsToldOverTheList) {
     open_group_type();
     choose_public_group();
     await_text("Your public communities");
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+    const FailureCase cases[] = {
+        {{"channels.updateUsername", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The link could not be revoked: Too many tries. Please try again in 5 minutes."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the link was revoked."},
+        {{"channels.updateUsername"}, "Telegram did not answer: it is not known whether the link was revoked."},
     };
-    size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
-        meanwhile_when([&] { return shows("could not be revoked") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("channels.updateUsername", *refusal);
-        else
-            server.mishandle_next("channels.updateUsername", localdc::Mishap::ignore);
-        click(locate("Revoke").box.center());
-        await_request("channels.updateUsername", ++asked);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Too Many Public Links");
+    for (const FailureCase& row : cases) {
+        expect_told_after_question(row, "Too Many Public Links", [&] { click(locate("Revoke").box.center()); });
         await([&] { return has_window("Too Many Public Links") && shows("Night Sky"); });
         EXPECT_TRUE(server.world()->chats.at(night_sky).profile.contains("username"));
     }
@@ -1666,34 +1581,13 @@ TEST_F(LinkOrderTest, AShowThatFailsIsToldOverThePage) {
     click("Group type");
     await_text("@walkers");
     const std::string title = desktop().active_window()->options().title;
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+    const FailureCase cases[] = {
+        {{"channels.toggleUsername", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The link could not be shown: Too many tries. Please try again in 5 minutes."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the link is shown."},
+        {{"channels.toggleUsername"}, "Telegram did not answer: it is not known whether the link is shown."},
     };
-    size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
-        meanwhile_when([&] { return shows("could not be shown") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("channels.toggleUsername", *refusal);
-        else
-            server.mishandle_next("channels.toggleUsername", localdc::Mishap::ignore);
-        click(locate("@walkers").box.center());
-        await_request("channels.toggleUsername", ++asked);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, title);
+    for (const FailureCase& row : cases) {
+        expect_told_after_question(row, title, [&] { click(locate("@walkers").box.center()); });
         const localdc::Json names = server.world()->chats.at(group).profile["usernames"];
         ASSERT_EQ(names.size(), 2u);
         EXPECT_FALSE(names[1].value("active", false));

@@ -29,22 +29,18 @@ TEST_F(CallsTest, GroupsTheCallsOfOneDay) {
 /// A history that the service refuses or does not answer for says so in the window, which neither loads for ever nor
 /// says that no call was made; opened again, it shows the calls.
 TEST_F(CallsTest, CallsThatDoNotComeAreTold) {
-    const struct {
-        bool answered;         ///< Else the service takes the call and never answers.
-        std::string_view told; ///< Its first words, as the list breaks its lines.
-    } cases[] = {
-        {true, "The calls could not be"},
-        {false, "Telegram did not answer"},
+    const FailureCase cases[] = {
+        {{"messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"}}, "The calls could not be"},
+        {{"messages.search"}, "Telegram did not answer"},
     };
-    for (const auto& [answered, told] : cases) {
-        SCOPED_TRACE(told);
-        if (answered)
-            server.fail_next("messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"});
-        else
-            server.mishandle_next("messages.search", localdc::Mishap::ignore);
-        from_side_menu("Calls");
-        await([&] { return has_window("Calls"); });
-        await([&] { return shows_in(main_window().chat_view, told); });
+    for (const FailureCase& row : cases) {
+        expect_told_in_window(
+            row,
+            [&] {
+                from_side_menu("Calls");
+                await([&] { return has_window("Calls"); });
+            },
+            main_window().chat_view);
         EXPECT_FALSE(shows("Loading") || shows("You haven't made any") || times_shown("Kenji Mori") > 1);
         press_key(RAWKEY_ESC);
         await([&] { return !has_window("Calls"); });
@@ -97,38 +93,24 @@ TEST_F(CallsTest, DeletedCallsLeaveTheHistory) {
 /// window, which keeps the calls: before, the window only woke up again and said nothing.
 TEST_F(CallsTest, AClearingThatFailsIsToldOverTheWindow) {
     open_calls();
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+    const FailureCase cases[] = {
+        {{"messages.deletePhoneCallHistory", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The call history could not be cleared: Too many tries. Please try again in 5 minutes."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the call history was cleared."},
+        {{"messages.deletePhoneCallHistory"},
+         "Telegram did not answer: it is not known whether the call history was cleared."},
     };
-    size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile([this] { click("Clear All"); });
-        meanwhile([this] { press_key(RAWKEY_RETURN); });
-        meanwhile_when([&] { return shows("could not be cleared") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("messages.deletePhoneCallHistory", *refusal);
-        else
-            server.mishandle_next("messages.deletePhoneCallHistory", localdc::Mishap::ignore);
-        click(Point{locate("Close").box.right() - 20, over_chat_view("Calls").y});
-        await_request("messages.deletePhoneCallHistory", ++asked);
-        if (!refusal) {
-            EXPECT_TRUE(has_window("Calls - waiting for Telegram..."));
-        }
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Calls");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Calls", [&](const std::function<void()>& watch_box) {
+            meanwhile([this] { click("Clear All"); });
+            meanwhile([this] { press_key(RAWKEY_RETURN); });
+            watch_box();
+            const size_t asked = server.requests("messages.deletePhoneCallHistory").size();
+            click(Point{locate("Close").box.right() - 20, over_chat_view("Calls").y});
+            await_request("messages.deletePhoneCallHistory", asked + 1);
+            if (!row.failure.refusal) {
+                EXPECT_TRUE(has_window("Calls - waiting for Telegram..."));
+            }
+        });
         await([&] { return has_window("Calls") && shows_in(main_window().chat_view, "(2) "); });
     }
 }

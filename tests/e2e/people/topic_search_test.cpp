@@ -51,6 +51,29 @@ TEST_F(TopicSearchTest, HitsInTheForumComeUnderTheirTopicsAndOpenTheTopicAtTheMe
     EXPECT_FALSE(main_window().topic_search_row->get(MUIA_ShowMe));
 }
 
+/// A search that the service refuses or does not answer says so where the hits would stand, which would otherwise
+/// look like a search that found nothing; the next text is searched again.
+TEST_F(TopicSearchTest, ASearchThatFailsIsToldAndNotTakenForNothingFound) {
+    open_search();
+    const FailureCase cases[] = {
+        {{"messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"}},
+         "The search failed. Change the text to search again."},
+        {{"messages.search"}, "Telegram did not answer, so nothing was searched. Change the text to search again."},
+    };
+    for (const FailureCase& row : cases) {
+        // One key at a time: each text is asked for once.
+        expect_told_in_window(
+            row, [&] { type(&row == &cases[0] ? "x" : "y"); }, results());
+        screenshot("topic_search_failed");
+        EXPECT_FALSE(results_show("Does anyone have long"));
+    }
+    press_key(RAWKEY_BACKSPACE);
+    press_key(RAWKEY_BACKSPACE);
+    type("clamps");
+    await([&] { return results_show("Does anyone have long"); });
+    EXPECT_FALSE(results_show("could not") || results_show("did not answer"));
+}
+
 TEST_F(TopicSearchTest, TheScopeCardSwitchesToAllChatsAndToPublicPostsForTags) {
     open_search();
     type("radio");

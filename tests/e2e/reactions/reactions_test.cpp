@@ -356,61 +356,49 @@ TEST_F(ReactionsTest, AFailedActionOnAReactionOrTheReadTimesIsToldByName) {
     open_hikers();
     noor_fires_at_the_plan();
     const struct {
-        std::string_view method;
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
+        FailureCase row;
         bool report;
         std::string_view title;
-        std::string_view told;
     } cases[] = {
-        {"channels.reportSpam", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}, true, "Report Spam",
-         "The report could not be sent: CHAT_ADMIN_REQUIRED"},
-        {"messages.deleteParticipantReaction", localdc::RpcError{420, "FLOOD_WAIT_120"}, false, "Delete this reaction",
-         "The reaction could not be deleted: Too many tries. Please try again in 2 minutes."},
-        {"messages.deleteParticipantReaction", std::nullopt, false, "Delete this reaction",
-         "Telegram did not answer: it is not known whether the reaction was deleted."},
-        {"account.setGlobalPrivacySettings", localdc::RpcError{400, "PRIVACY_INVALID"}, false, "Show Your Read Date",
-         "Your read times could not be shown: PRIVACY_INVALID"},
-        {"account.setGlobalPrivacySettings", std::nullopt, false, "Show Your Read Date",
-         "Telegram did not answer: it is not known whether your read times are shown now."},
+        {{{"channels.reportSpam", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+          "The report could not be sent: CHAT_ADMIN_REQUIRED"},
+         true,
+         "Report Spam"},
+        {{{"messages.deleteParticipantReaction", localdc::RpcError{420, "FLOOD_WAIT_120"}},
+          "The reaction could not be deleted: Too many tries. Please try again in 2 minutes."},
+         false,
+         "Delete this reaction"},
+        {{{"messages.deleteParticipantReaction"},
+          "Telegram did not answer: it is not known whether the reaction was deleted."},
+         false,
+         "Delete this reaction"},
+        {{{"account.setGlobalPrivacySettings", localdc::RpcError{400, "PRIVACY_INVALID"}},
+          "Your read times could not be shown: PRIVACY_INVALID"},
+         false,
+         "Show Your Read Date"},
+        {{{"account.setGlobalPrivacySettings"},
+          "Telegram did not answer: it is not known whether your read times are shown now."},
+         false,
+         "Show Your Read Date"},
     };
-    for (const auto& [method, refusal, report, title, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner, box_title;
-        const auto take_the_box = [&] {
-            meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
-                           [&] {
-                               box = box_text();
-                               owner = box_owner();
-                               box_title =
-                                   static_cast<const host::HeadlessWindow*>(desktop().active_window())->options().title;
-                               screenshot("reaction_action_refused");
-                               press_key(RAWKEY_RETURN);
-                           });
-        };
-        if (refusal)
-            server.fail_next(method, *refusal);
-        else
-            server.mishandle_next(method, localdc::Mishap::ignore);
-        const size_t asked = server.requests(method).size();
-        if (method == "account.setGlobalPrivacySettings") {
-            open_chat("Sam Okafor", "Do you still have my head torch?");
-            meanwhile([&] { read_when_asked(take_the_box); });
-            right_click(message_with("Do you still have my head torch?"));
-        } else {
+    for (const auto& [row, report, title] : cases) {
+        const bool read_times = row.failure.method == "account.setGlobalPrivacySettings";
+        const ToldBox box = expect_told_in_box(row, "Corvalen", [&](const std::function<void()>& watch_box) {
+            if (read_times) {
+                open_chat("Sam Okafor", "Do you still have my head torch?");
+                meanwhile([&] { read_when_asked(watch_box); });
+                return right_click(message_with("Do you still have my head torch?"));
+            }
             if (!has_reacted(robins_message("The ridge wins."), noor)) // deleted beside a refused report
                 noor_fires_at_the_plan();
             delete_noors_fire();
             if (report)
                 click("Report Spam");
-            take_the_box();
+            watch_box();
             click("Delete");
-        }
-        await_request(method, asked + 1);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(box_title, title);
-        EXPECT_EQ(owner, "Corvalen");
-        if (method == "account.setGlobalPrivacySettings")
+        });
+        EXPECT_EQ(box.title, title);
+        if (read_times)
             open_hikers();
     }
     EXPECT_TRUE(has_reacted(robins_message("The ridge wins."), noor)) << "ignored, so not deleted";

@@ -12,6 +12,7 @@
 #include "localdc/codec/json.h"
 #include "localdc/world/text.h"
 #include "picture/cache_folders.h"
+#include "picture/memory_pictures.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/host/keys.h"
 #include "platform/system/environment.h"
@@ -283,14 +284,14 @@ TEST_F(KeptFilesTest, PicturesKeptInMemoryGoWhenAPasscodeIsFirstSet) {
     ASSERT_TRUE(write_file(photos_folder, bytes_of("in the way")));
     meanwhile_when([&] { return shows("Pictures could not be kept on the disk:"); }, [&] { press_key(RAWKEY_RETURN); });
     open_maya();
-    const auto in_memory = [] {
-        return std::ranges::any_of(readable({}), [](const std::string& file) { return file.starts_with("run/ram/"); });
-    };
-    await(in_memory);
+    await([] { return img_memory_size() > 0; });
+    EXPECT_FALSE(std::ranges::any_of(readable({}), [](const std::string& file) { return file.starts_with("run/"); }))
+        << "they are in memory, not in a temporary folder";
 
     gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
     await([] { return gui_passcode_set(); });
     await_worker();
+    EXPECT_EQ(img_memory_size(), 0U);
     EXPECT_THAT(readable({}), testing::IsEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/security/security_state.h"
+#include "platform/system/files.h"
 #include "support/program/program_test.h"
 
 using testing::ElementsAre;
@@ -16,6 +17,8 @@ namespace {
 
 class PasscodeTest : public ProgramTest {
 protected:
+    explicit PasscodeTest(UiOptions screen = {}) : ProgramTest({.population = localdc::Population::seeded}, screen) {}
+
     std::vector<std::string> methods_called() {
         std::vector<std::string> methods;
         for (const localdc::Request& request : server.requests())
@@ -259,5 +262,129 @@ TEST_F(PasscodeTest, ItIsAskedForBeforeItIsChangedOrRemoved) {
     EXPECT_FALSE(main_window().lock_button->is_shown());
     EXPECT_FALSE(gui_passcode_set());
 }
+
+/// A passcode that a full disk keeps from being saved is told with the reason, whether it is the first or a change,
+/// and the one before holds: none at first, the old one after a change, here and at the next start.
+TEST_F(PasscodeTest, APasscodeThatTheDiskCannotTakeIsToldWithWhyAndTheOldOneHolds) {
+    log_in();
+    const auto type_twice = [&](std::string_view passcode) {
+        type(passcode);
+        press_key(RAWKEY_RETURN);
+        type(passcode);
+        press_key(RAWKEY_RETURN);
+        await_worker();
+    };
+    open_passcode_window();
+    {
+        const FullDisk full("");
+        type_twice("1357");
+    }
+    EXPECT_TRUE(shows("Error saving value."));
+    EXPECT_EQ(secwin_state().status, "Error saving value. There is no space left on the disk.");
+    screenshot("passcode_disk_full");
+    EXPECT_FALSE(gui_passcode_set());
+    EXPECT_TRUE(shows("Create Local Passcode"));
+    press_key(RAWKEY_ESC);
+
+    set_passcode("2468");
+    open_passcode_window();
+    enter("2468");
+    click("Change passcode");
+    {
+        const FullDisk full("");
+        type_twice("9753");
+    }
+    EXPECT_TRUE(shows("Error saving value."));
+    EXPECT_EQ(secwin_state().status, "Error saving value. There is no space left on the disk.");
+    press_key(RAWKEY_ESC);
+    press_key(RAWKEY_ESC);
+    EXPECT_TRUE(gui_passcode_set());
+
+    stop();
+    restart();
+    await_worker();
+    ASSERT_TRUE(gui_is_locked());
+    enter("9753");
+    EXPECT_TRUE(shows("Wrong passcode"));
+    enter("2468");
+    await_text("Maya Lindqvist");
+    EXPECT_FALSE(gui_is_locked());
+}
+
+/// What counts down at the top right of the overview and of the change page is the time that the pages stay open
+/// without a key or a click: each one starts it again, and when it runs out the window closes and forgets the passcode
+/// that it was given.
+TEST_F(PasscodeTest, TheCountdownIsTheTimeBeforeTheIdlePagesClose) {
+    log_in();
+    set_passcode("1234");
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
+    open_passcode_window();
+    enter("1234");
+    await_text("Change passcode");
+    const auto page_shows = [&](std::string_view text) { return shows_in(secwin_state().page, text); };
+    EXPECT_TRUE(page_shows("1:00"));
+    advance(30s);
+    EXPECT_TRUE(page_shows("0:30"));
+    press_key(RAWKEY_TAB);
+    EXPECT_TRUE(page_shows("1:00")) << "a key starts it again";
+
+    click("Change passcode");
+    ASSERT_EQ(secwin_state().state, SecurityState::passcode);
+    EXPECT_TRUE(page_shows("1:00")) << "a click starts it again";
+    advance(20s);
+    EXPECT_TRUE(page_shows("0:40"));
+    type("5");
+    EXPECT_TRUE(page_shows("1:00")) << "typing starts it again";
+    advance(59s);
+    EXPECT_TRUE(page_shows("0:01"));
+    EXPECT_FALSE(secwin_state().current_passcode.empty());
+    advance(1s);
+    EXPECT_THAT(window_titles(), ElementsAre("Corvalen"));
+    EXPECT_EQ(secwin_state().state, SecurityState::closed);
+    EXPECT_TRUE(secwin_state().current_passcode.empty());
+    EXPECT_TRUE(secwin_field_text(0).empty());
+    clock().set_pace(pace);
+    EXPECT_TRUE(gui_passcode_set()) << "closing for idleness changes nothing";
+}
+
+/// At each scale the label of the second field stands clear of the first field, and the reason why the passcode was
+/// not saved lies whole between the fields and the button, within the window on the screen.
+class ScaledPasscodeTest : public PasscodeTest, public testing::WithParamInterface<int> {
+protected:
+    // A screen on which the side menu shows all its entries at the scale.
+    ScaledPasscodeTest() : PasscodeTest({.screen_size = screen(), .scale_percent = GetParam()}) {}
+
+    static Size screen() { return GetParam() >= 200 ? Size{2560, 1600} : Size{1920, 1080}; }
+};
+
+TEST_P(ScaledPasscodeTest, TheFieldsLabelsAndTheReasonKeepApart) {
+    log_in();
+    open_passcode_window();
+    {
+        const FullDisk full("");
+        type("1357");
+        press_key(RAWKEY_RETURN);
+        type("1357");
+        press_key(RAWKEY_RETURN);
+        await_worker();
+    }
+    screenshot("passcode_disk_full_" + std::to_string(GetParam()));
+    ASSERT_EQ(secwin_state().status, "Error saving value. There is no space left on the disk.");
+    const int line = (13 * GetParam() + 50) / 100;
+    const std::array<TextEdit*, security_field_count>& fields = secwin_state().fields;
+    const Rect label = locate("Re-enter new passcode").box;
+    EXPECT_GE(label.y - box_of(fields[0]).bottom(), line) << "a line of room under the field above";
+    EXPECT_LT(label.bottom(), box_of(fields[1]).y);
+    const Rect first_line = locate("Error saving value.").box;
+    const Rect reason = locate("disk.").box; // the end of the reason, however it wraps
+    const Rect button = locate("Save Passcode").box;
+    EXPECT_GE(first_line.y, box_of(fields[1]).bottom());
+    EXPECT_LT(reason.bottom() + line, button.y) << "the reason keeps a line away from the button's label";
+    const Rect window = fields[0]->window()->box();
+    EXPECT_TRUE(window.contains(button));
+    EXPECT_TRUE(Rect::at({}, screen()).contains(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPasscodeTest, testing::Values(100, 150, 200));
 
 } // namespace

@@ -22,6 +22,15 @@ protected:
         await([&] { return has_window("Privacy and Security") && shows("Blocked users"); });
     }
 
+    /// Logs in with Maya blocked, and shows her in "Blocked users".
+    void open_maya_blocked() {
+        server.world()->users.at(robin).blocked.emplace(peer("Maya Lindqvist"), server.world()->now());
+        log_in();
+        open_privacy();
+        click("Blocked users");
+        await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
+    }
+
     void put_setting(localdc::Id user, const std::string& name, Json value) {
         server.world()->users.at(user).settings[name] = std::move(value);
     }
@@ -100,44 +109,28 @@ TEST_F(AccountListsTest, ADisconnectionThatFailsIsToldOverTheList) {
     await([&] { return shows("Connected websites"); }); // once the service has named the website
     click("Connected websites");
     await([&] { return has_window("Connected websites") && shows("forum.example"); });
-    const struct {
-        bool all;
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {false, localdc::RpcError{420, "FLOOD_WAIT_300"},
+    const FailureCase cases[] = {
+        {{"account.resetWebAuthorization", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The website could not be disconnected: Too many tries. Please try again in 5 minutes."},
-        {false, std::nullopt, "Telegram did not answer: it is not known whether the website was disconnected."},
-        {true, localdc::RpcError{400, "HASH_INVALID"}, "The websites could not be disconnected: HASH_INVALID"},
-        {true, std::nullopt, "Telegram did not answer: it is not known whether the websites were disconnected."},
+        {{"account.resetWebAuthorization"},
+         "Telegram did not answer: it is not known whether the website was disconnected."},
+        {{"account.resetWebAuthorizations", localdc::RpcError{400, "HASH_INVALID"}},
+         "The websites could not be disconnected: HASH_INVALID"},
+        {{"account.resetWebAuthorizations"},
+         "Telegram did not answer: it is not known whether the websites were disconnected."},
     };
-    for (const auto& [all, refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        const std::string method = all ? "account.resetWebAuthorizations" : "account.resetWebAuthorization";
-        const size_t asked = server.requests(method).size();
-        std::string box, owner;
-        meanwhile([&] { press_key(RAWKEY_RETURN); }); // the question
-        meanwhile_when([&] { return shows("could not be disconnected") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next(method, *refusal);
-        else
-            server.mishandle_next(method, localdc::Mishap::ignore);
-        if (all)
-            click("Disconnect all websites");
-        else
-            click_button_of("forum.example", "Close");
-        await_request(method, asked + 1);
-        if (!refusal) {
-            EXPECT_TRUE(has_window("Connected websites - waiting for Telegram..."));
-        }
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Connected websites");
+    for (const FailureCase& row : cases) {
+        expect_told_after_question(row, "Connected websites", [&] {
+            const size_t asked = server.requests(row.failure.method).size();
+            if (row.failure.method == "account.resetWebAuthorizations")
+                click("Disconnect all websites");
+            else
+                click_button_of("forum.example", "Close");
+            await_request(row.failure.method, asked + 1);
+            if (!row.failure.refusal) {
+                EXPECT_TRUE(has_window("Connected websites - waiting for Telegram..."));
+            }
+        });
         await([&] { return has_window("Connected websites") && shows("forum.example"); });
         EXPECT_EQ(server.world()->users.at(robin).settings["web_sessions"].size(), 1u);
     }
@@ -221,22 +214,15 @@ TEST_F(AccountListsTest, BlockedUsersThatDoNotComeAreTold) {
     open_privacy();
     await_request("contacts.getBlocked");
     await_worker();
-    const struct {
-        bool answered;         ///< Else the service takes the call and never answers.
-        std::string_view told; ///< Its first words, as the list breaks its lines.
-    } cases[] = {
-        {true, "The blocked users could not"},
-        {false, "Telegram did not answer"},
+    const FailureCase cases[] = {
+        {{"contacts.getBlocked", localdc::RpcError{400, "TAKEOUT_REQUIRED"}}, "The blocked users could not"},
+        {{"contacts.getBlocked"}, "Telegram did not answer"},
     };
-    for (const auto& [answered, told] : cases) {
-        SCOPED_TRACE(told);
-        if (answered)
-            server.fail_next("contacts.getBlocked", localdc::RpcError{400, "TAKEOUT_REQUIRED"});
-        else
-            server.mishandle_next("contacts.getBlocked", localdc::Mishap::ignore);
-        click("Blocked users");
-        await([&] { return has_window("Blocked users"); });
-        await_text(told);
+    for (const FailureCase& row : cases) {
+        expect_told_in_window(row, [&] {
+            click("Blocked users");
+            await([&] { return has_window("Blocked users"); });
+        });
         EXPECT_FALSE(shows("Loading...") || shows("No blocked users") || shows("1 blocked user"));
         press_key(RAWKEY_ESC);
         await([&] { return !has_window("Blocked users"); });
@@ -245,44 +231,93 @@ TEST_F(AccountListsTest, BlockedUsersThatDoNotComeAreTold) {
     await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
 }
 
-/// An unblock waits for the service with the list asleep, and one that is refused or left unanswered is told over the
-/// list, which keeps the user: before, the box stood over the main window, behind the list.
-TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
+/// A list shown once that is refused or left unanswered when its window opens again keeps its rows and says that it
+/// could not be brought up to date, in place of showing them as if they were; opened again, it says so no more. The
+/// sessions say so too when they never came, where they said "Loading..." for ever.
+TEST_F(AccountListsTest, AListThatCannotBeBroughtUpToDateSaysSo) {
     server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
     log_in();
     open_privacy();
-    click("Blocked users");
-    await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
     const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
+        FailureCase row;
+        std::string_view window; ///< Also the entry that opens it.
+        std::string_view kept;   ///< Shown before, and shown still.
     } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+        {{{"contacts.getBlocked", localdc::RpcError{400, "TAKEOUT_REQUIRED"}},
+          "The list could not be brought up to date."},
+         "Blocked users",
+         "Maya Lindqvist"},
+        {{{"contacts.getBlocked"}, "Telegram did not answer, so the list could not be brought up to date."},
+         "Blocked users",
+         "Maya Lindqvist"},
+        {{{"account.getAuthorizations", localdc::RpcError{420, "FLOOD_WAIT_30"}},
+          "The list could not be brought up to date."},
+         "Active sessions",
+         "This device"},
+        {{{"account.getAuthorizations"}, "Telegram did not answer, so the list could not be brought up to date."},
+         "Active sessions",
+         "This device"},
+    };
+    const auto open_list = [&](std::string_view window) {
+        click(window);
+        await([&] { return has_window(window); });
+    };
+    const auto close_list = [&](std::string_view window) {
+        press_key(RAWKEY_ESC);
+        await([&] { return !has_window(window); });
+    };
+    for (const auto& [row, window, kept] : cases) {
+        open_list(window);
+        await([&] { return shows(kept); });
+        await_worker();
+        close_list(window);
+        expect_told_in_window(row, [&] { open_list(window); });
+        EXPECT_TRUE(shows(kept));
+        close_list(window);
+    }
+    open_list("Blocked users");
+    await([&] { return shows("Maya Lindqvist"); });
+    await_worker();
+    EXPECT_FALSE(shows("brought up to date"));
+    close_list("Blocked users");
+
+    // Sessions that never came: Settings asks for them first, and is refused too.
+    restart();
+    const size_t asked = arrange_failure({"account.getAuthorizations", localdc::RpcError{400, "TAKEOUT_REQUIRED"}});
+    open_privacy();
+    await_request("account.getAuthorizations", asked + 1);
+    await_worker();
+    const FailureCase never_came[] = {
+        {{"account.getAuthorizations", localdc::RpcError{400, "TAKEOUT_REQUIRED"}},
+         "The sessions could not be loaded. Open the window again to try once more."},
+        {{"account.getAuthorizations"},
+         "Telegram did not answer, so the sessions could not be loaded. Open the window again to try once more."},
+    };
+    for (const FailureCase& row : never_came) {
+        expect_told_in_window(row, [&] { open_list("Active sessions"); });
+        EXPECT_FALSE(shows("Loading...") || shows("This device"));
+        close_list("Active sessions");
+    }
+}
+
+/// An unblock waits for the service with the list asleep, and one that is refused or left unanswered is told over the
+/// list, which keeps the user: before, the box stood over the main window, behind the list.
+TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
+    open_maya_blocked();
+    const FailureCase cases[] = {
+        {{"contacts.unblock", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The user could not be unblocked: Too many tries. Please try again in 5 minutes."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the user was unblocked."},
+        {{"contacts.unblock"}, "Telegram did not answer: it is not known whether the user was unblocked."},
     };
     size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be unblocked") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("contacts.unblock", *refusal);
-        else
-            server.mishandle_next("contacts.unblock", localdc::Mishap::ignore);
-        click(Point{locate("Unblock user").box.center().x, locate("Maya Lindqvist").box.center().y});
-        await_request("contacts.unblock", ++asked);
-        if (!refusal) {
-            EXPECT_TRUE(has_window("Blocked users - waiting for Telegram..."));
-        }
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Blocked users");
+    for (const FailureCase& row : cases) {
+        expect_told_in_box(row, "Blocked users", [&] {
+            click(Point{locate("Unblock user").box.center().x, locate("Maya Lindqvist").box.center().y});
+            await_request("contacts.unblock", ++asked);
+            if (!row.failure.refusal) {
+                EXPECT_TRUE(has_window("Blocked users - waiting for Telegram..."));
+            }
+        });
         await([&] { return has_window("Blocked users"); });
         EXPECT_TRUE(shows("Maya Lindqvist"));
         EXPECT_TRUE(server.world()->users.at(robin).blocked.contains(peer("Maya Lindqvist")));
@@ -292,40 +327,16 @@ TEST_F(AccountListsTest, AnUnblockThatFailsIsToldOverTheList) {
 /// A block made with the picker that the list opened is told over the list when it fails, as an unblock is: before,
 /// the box stood over the main window.
 TEST_F(AccountListsTest, ABlockThatFailsIsToldOverTheList) {
-    server.world()->users.at(robin).blocked.emplace(server.world()->named("Maya Lindqvist"), server.world()->now());
-    log_in();
-    open_privacy();
-    click("Blocked users");
-    await([&] { return shows("1 blocked user") && shows("Maya Lindqvist"); });
-    const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;
-    } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_300"},
+    open_maya_blocked();
+    const FailureCase cases[] = {
+        {{"contacts.block", localdc::RpcError{420, "FLOOD_WAIT_300"}},
          "The user could not be blocked: Too many tries. Please try again in 5 minutes."},
-        {std::nullopt, "Telegram did not answer: it is not known whether the user was blocked."},
+        {{"contacts.block"}, "Telegram did not answer: it is not known whether the user was blocked."},
     };
-    size_t asked = 0;
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
+    for (const FailureCase& row : cases) {
         click("Block user");
         await([&] { return has_window("Select user to block"); });
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be blocked") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("contacts.block", *refusal);
-        else
-            server.mishandle_next("contacts.block", localdc::Mishap::ignore);
-        click(over_chat_view("Jonas Weber"));
-        await_request("contacts.block", ++asked);
-        await([&] { return !box.empty(); });
-        EXPECT_THAT(box, testing::HasSubstr(told));
-        EXPECT_EQ(owner, "Blocked users");
+        expect_told_in_box(row, "Blocked users", [&] { click(over_chat_view("Jonas Weber")); });
         await([&] { return has_window("Blocked users"); });
         EXPECT_TRUE(shows("1 blocked user"));
         EXPECT_FALSE(server.world()->users.at(robin).blocked.contains(peer("Jonas Weber")));
@@ -341,42 +352,29 @@ TEST_F(AccountListsTest, AutoDeleteInSeveralChatsCountsOnlyWhatTheServiceTook) {
     click("Auto-Delete Messages");
     await([&] { return has_window("Auto-Delete Messages") && gui_default_ttl() == 604'800; });
     const struct {
-        std::optional<localdc::RpcError> refusal; ///< None: the service takes the call and never answers.
-        std::string_view told;                    ///< With the name of the chat that did not take it, if one.
+        FailureCase row;
+        std::string_view after_name; ///< What follows the name of the chat that did not take it, if one is named.
     } cases[] = {
-        {localdc::RpcError{420, "FLOOD_WAIT_300"},
-         "The auto-delete timer could not be changed in %s: Too many tries. Please try again in 5 minutes."},
+        {{{"messages.setHistoryTTL", localdc::RpcError{420, "FLOOD_WAIT_300"}},
+          "The auto-delete timer could not be changed in "},
+         ": Too many tries. Please try again in 5 minutes."},
         // The connection that lost the answer is not there for the second chat either.
-        {std::nullopt,
-         "Telegram did not answer: it is not known whether the auto-delete timer was changed in 2 chats."},
+        {{{"messages.setHistoryTTL"},
+          "Telegram did not answer: it is not known whether the auto-delete timer was changed in 2 chats."},
+         {}},
     };
-    for (const auto& [refusal, told] : cases) {
-        SCOPED_TRACE(told);
+    for (const auto& [row, after_name] : cases) {
         click("apply this setting");
         await([&] { return shows("auto-delete disabled") || shows("auto-delete after"); });
         server.forget_requests();
         click(over_chat_view("Sam Okafor"));
         click(over_chat_view("Maya Lindqvist"));
-        std::string box, owner;
-        meanwhile_when([&] { return shows("could not be changed") || shows("did not answer"); },
-                       [&] {
-                           box = box_text();
-                           owner = box_owner();
-                           press_key(RAWKEY_RETURN);
-                       });
-        if (refusal)
-            server.fail_next("messages.setHistoryTTL", *refusal);
-        else
-            server.mishandle_next("messages.setHistoryTTL", localdc::Mishap::ignore);
-        click("Apply");
-        await([&] { return !box.empty(); });
+        const ToldBox box = expect_told_in_box(row, "Auto-Delete Messages", [&] { click("Apply"); });
         const Json first = server.requests("messages.setHistoryTTL").front().body;
         const std::string failed = first["peer"]["user_id"] == peer("Sam Okafor") ? "Sam Okafor" : "Maya Lindqvist";
-        std::string expected(told);
-        if (const size_t name = expected.find("%s"); name != std::string::npos)
-            expected.replace(name, 2, failed);
-        EXPECT_THAT(box, testing::HasSubstr(expected));
-        EXPECT_EQ(owner, "Auto-Delete Messages");
+        if (!after_name.empty()) {
+            EXPECT_THAT(box.text, testing::HasSubstr(std::string(row.told) + failed + std::string(after_name)));
+        }
     }
 }
 

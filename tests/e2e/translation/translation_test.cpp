@@ -331,6 +331,27 @@ TEST_F(ChatTranslationTest, TheBarsMenuSkipsTheLanguageAndExplainsTheService) {
     await_request("messages.togglePeerTranslations");
 }
 
+/// A batch of translations that the service refuses or does not answer is told under the bar's action, and the chat
+/// stays in its own language with the bar offering to translate again; the next click translates it.
+TEST_F(ChatTranslationTest, ATranslationThatFailsIsToldAndOfferedAgain) {
+    open_chat("Sam Okafor", "wandern. 20");
+    await_text("Translate to English");
+    const FailureCase cases[] = {
+        {{"messages.translateText", localdc::RpcError{400, "TRANSLATIONS_DISABLED"}},
+         "The chat could not be translated: TRANSLATIONS_DISABLED"},
+        {{"messages.translateText"}, "Telegram did not answer, so the chat was not translated."},
+    };
+    for (const FailureCase& row : cases) {
+        const ToldBox box = expect_told_in_box(row, "Corvalen", [&] { click("Translate to English"); });
+        EXPECT_EQ(box.title, "Translate to English");
+        await_text("Translate to English");
+        EXPECT_TRUE(view_shows("wandern. 20"));
+        EXPECT_FALSE(shows("Show Original"));
+    }
+    click("Translate to English");
+    await([&] { return view_shows("hiking. 20") && !view_shows("wandern. 20"); });
+}
+
 /// Hiding the bar shows at once; when the service refuses it or does not answer, the user is told why over the main
 /// window, and a refused change puts the bar back.
 TEST_F(ChatTranslationTest, AHiddenBarThatTheServiceRefusesComesBackAndIsTold) {

@@ -191,6 +191,39 @@ TEST_F(Session, AChatListLostAtStartIsAskedForAgainOnTheNextConnection) {
     }
 }
 
+/// A start that could not reach the service is tried again at once, as a lost connection is, then every second.
+TEST_F(Session, AStartThatFindsTheServiceDownIsTriedAgainAtOnceThenEverySecond) {
+    store_login();
+    start_worker();
+    server.faults()->refuse_connections = true; // taken, and closed at once
+    EXPECT_EQ(failure_of_start(), SessionFailure::first_ping);
+    EXPECT_EQ(count_status("Session geladen"), 2U) << "the clock stands still";
+    for (size_t tries = 3; tries <= 5; ++tries) {
+        clock.advance(1s);
+        EXPECT_EQ(count_status("Session geladen"), tries);
+    }
+    EXPECT_THAT(take_all(WEVT_CONNECTED), testing::IsEmpty());
+}
+
+/// A command that comes together with a tick is taken while the tick's call waits, as one that comes during the wait
+/// is: here the lock's passcode, checked while a try at a stalled service waits for its answer.
+TEST_F(Session, WhatComesWithATickIsTakenWhileTheTicksCallWaits) {
+    store_login();
+    start_worker();
+    server.faults()->refuse_connections = true; // taken, and closed at once
+    EXPECT_EQ(failure_of_start(), SessionFailure::first_ping);
+    server.faults()->refuse_connections = false;
+    server.faults()->stall = true; // the next try connects, and its ping waits for ever on this clock
+    in_worker([&] {
+        worker_send_cmd_text(worker_port, gui_port, WCMD_LOCAL_PASSCODE, to_underlying(PinOp::verify), 0, "4711");
+        clock.advance(1s); // the back-off's try is due too when the round ends
+    });
+    // The try comes first, and never ends on this clock: the answer can only have come from inside its wait.
+    EXPECT_EQ(await(WEVT_LOCAL_PASSCODE_DONE).a, to_underlying(PinOp::verify));
+    for (int tries = 1; tries <= 2; ++tries)
+        await_status("TCP-Intermediate Hello OK");
+}
+
 TEST_F(Session, AStoredSessionOfNoDataCentreIsIgnored) {
     ASSERT_EQ(store_key_open(), KeyOpenResult::loaded);
     ASSERT_TRUE(session_save(main_session_file, 7, {}));

@@ -1,3 +1,5 @@
+#include "picture/memory_pictures.h"
+#include "platform/system/environment.h"
 #include "platform/system/files.h"
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/appearance.h"
@@ -101,7 +103,7 @@ TEST_F(Dialogs, APictureThatTheDiskCannotTakeIsShownFromMemory) {
         ASSERT_EQ(in_memory.size(), 2U);
         for (const auto& [peer, path] : in_memory) {
             EXPECT_FALSE(path.starts_with("avatars")) << path;
-            EXPECT_GT(Examine(path).value_or(FileInfo{}).size, 0U) << path;
+            EXPECT_FALSE(img_memory_read(path).value_or(Bytes{}).empty()) << path;
         }
         const std::vector<Event> told = take_all(WEVT_STORAGE);
         ASSERT_EQ(told.size(), 1U) << "told once";
@@ -119,6 +121,48 @@ TEST_F(Dialogs, APictureThatTheDiskCannotTakeIsShownFromMemory) {
     EXPECT_TRUE(on_disk->starts_with("avatars/")) << *on_disk;
     EXPECT_EQ(await(WEVT_STORAGE).a, to_underlying(StorageNotice::pictures_saved));
     EXPECT_EQ(fetched(in_memory.front().first), in_memory.front().second) << "from memory for the run";
+}
+
+/// With the whole profile on a full disk, the pictures that it cannot take are held in memory, not in a folder of the
+/// profile; at the first keep-alive tick that finds room they go to the disk, and the GUI takes them from there.
+TEST_F(Dialogs, PicturesThatAFullProfileCannotTakeAreHeldInMemoryUntilThereIsRoom) {
+    log_in();
+    std::vector<PeerKey> peers;
+    for (const Event& row : take_all(WEVT_CHAT_LIST_ROW))
+        peers.push_back(row.record<ChatListRow>().peer_key);
+    const auto answer_for = [&](PeerKey peer) {
+        return await(WEVT_AVATAR_READY, [&](const Event& event) { return static_cast<PeerKey>(event.a) == peer; });
+    };
+    std::vector<std::pair<PeerKey, std::string>> held;
+    {
+        const FullDisk full(GetVar("CORVALEN_HOME").value());
+        for (const PeerKey peer : peers) {
+            send(WCMD_FETCH_AVATAR, peer);
+            const Event answer = answer_for(peer);
+            if (answer.rc == to_underlying(FetchResult::cached))
+                held.emplace_back(peer, answer.text);
+            if (held.size() == 2)
+                break;
+        }
+        ASSERT_EQ(held.size(), 2U);
+        for (const auto& [peer, path] : held) {
+            EXPECT_TRUE(path.starts_with(memory_pictures_volume)) << path;
+            EXPECT_FALSE(img_memory_read(path).value_or(Bytes{}).empty()) << path;
+        }
+        tick(); // no room yet: they stay where they are
+        EXPECT_TRUE(img_memory_holds(held.front().second));
+        EXPECT_TRUE(take_all(WEVT_AVATAR_READY).empty());
+    }
+    EXPECT_TRUE(list_folder("avatars").empty());
+    tick();
+    for (const auto& [peer, path] : held) {
+        const Event answer = answer_for(peer);
+        EXPECT_EQ(answer.rc, to_underlying(FetchResult::cached));
+        EXPECT_TRUE(answer.text.starts_with("avatars/")) << answer.text;
+        EXPECT_TRUE(file_exists(answer.text));
+        EXPECT_FALSE(img_memory_holds(path));
+    }
+    EXPECT_EQ(img_memory_size(), 0U);
 }
 
 /// Every start shows the archive's row, which waits for the archive's first page: that follows the session at once,

@@ -245,25 +245,29 @@ TEST_F(Files, ProgressIsToldAtMostFourTimesASecondAndTheEndAtOnce) {
     }
 }
 
-// The GUI hears when the running download's first part is asked for and when it has come: until then the download has
-// shown nothing but its start, which a part that is no whole percent of the file does not change, and the GUI says
-// that it waits for the service while the part is late. A download that waits in the queue has asked for nothing.
-TEST_F(Files, TheFirstPartIsToldWhenItIsAskedForAndWhenItHasCome) {
-    const DocumentKey large = sam_sends("large.bin", noise(1 << 20), localdc::default_dc, 200 << 20);
+// The GUI hears when the running download asks for a part, and says that it waits for the service while the part is
+// late: at the start, and then as parts come, unless it heard of the download a moment before. A part that is no
+// whole percent of the file tells no percent, which would say it too. A download that waits in the queue has asked
+// for nothing. Before, only the first part was told, and a later part that was late showed a percent standing still.
+TEST_F(Files, APartIsToldAsAskedForAtTheStartAndAfterALatePart) {
+    clock.set_pace(ManualClock::Pace::frozen); // no moment passes between the parts but the one that the test makes
+    const DocumentKey large = sam_sends("large.bin", noise(2 << 20), localdc::default_dc, 200 << 20);
     const DocumentKey small = sam_sends("small.bin", noise(1000));
-    server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+    server.forget_requests();
+    hold_after_parts = 3; // the fourth part, which is taken with the fifth asked for
     send(WCMD_DOWNLOAD_FILE, large);
     send(WCMD_DOWNLOAD_FILE, small);
-    ASSERT_TRUE(server.wait_for("upload.getFile"));
-    EXPECT_EQ(await(WEVT_DOWNLOAD_FIRST_PART).b, 1);
+    EXPECT_EQ(await(WEVT_DOWNLOAD_PART_ASKED).a, large);
+    ASSERT_TRUE(server.wait_for("upload.getFile", 5));
+    clock.advance(1s);
     server.release_answers();
     EXPECT_EQ(await_end().a, large);
     EXPECT_EQ(await_end().a, small);
 
-    std::vector<std::pair<DocumentKey, int32_t>> told;
-    for (const Event& event : take_all(WEVT_DOWNLOAD_FIRST_PART))
-        told.emplace_back(event.a, event.b);
-    EXPECT_THAT(told, testing::ElementsAre(std::pair(large, 0), std::pair(small, 1), std::pair(small, 0)));
+    std::vector<DocumentKey> told;
+    for (const Event& event : take_all(WEVT_DOWNLOAD_PART_ASKED))
+        told.push_back(event.a);
+    EXPECT_THAT(told, testing::ElementsAre(large, small)) << "once more for the large file, after its late part";
     for (const Event& event : take_all(WEVT_DOWNLOAD_DONE))
         EXPECT_EQ(event.b, 0) << "no percent of the large file";
 }

@@ -16,7 +16,7 @@ std::string format_minutes(uint32_t seconds);
 
 /// "42 %"
 std::string format_download_percent(const CVChatMsg& message);
-/// That, or that the download waits for the service while its first part is late.
+/// That, or that the download waits for the service while the part it has asked for is late.
 std::string format_download_progress(const CVChatMsg& message);
 
 /// The duration of an audio file, with the position while it plays, or with its size before it is downloaded.

@@ -109,7 +109,7 @@ void FolderTabs::reveal_selection() {
 }
 
 void FolderTabs::scroll_to(int offset) {
-    offset = std::clamp(offset, 0, tab_layout().max_scroll());
+    offset = tab_layout().rest_near(offset);
     if (std::exchange(m_state->scroll, offset) != offset)
         redraw();
 }
@@ -145,7 +145,7 @@ void FolderTabs::draw(mui::DrawKind kind) {
     const Rect area = inner_box();
     if (area.empty())
         return;
-    state.scroll = std::clamp(state.scroll, 0, tab_layout().max_scroll());
+    state.scroll = tab_layout().rest_near(state.scroll);
     const TabLayout layout = tab_layout();
     const auto paint = [&](RastPort& port, Rect box) {
         FolderTabs_DrawAll(state, layout, state.drag ? ThumbState::held : ThumbState::resting, port, box);
@@ -216,7 +216,7 @@ mui::EventResult FolderTabs::handle_event(const IntuiMessage& message) {
     if (message.is_button(SELECTDOWN))
         press(message.mouse);
     else if (message.wheel() != 0 && m_state->arrangement() != TabArrangement::grid)
-        scroll_to(m_state->scroll + message.wheel() * tab_layout().wheel_step());
+        scroll_to(tab_layout().scroll_by_wheel(m_state->scroll, message.wheel()));
     else
         return mui::EventResult::pass;
     return mui::EventResult::eat;

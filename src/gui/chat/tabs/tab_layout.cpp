@@ -71,6 +71,7 @@ void TabLayout::lay_out_column() {
 
     m_extent = m_pad;
     const auto add = [this](std::string_view label) {
+        m_rests.push_back(m_extent - m_pad);
         m_entries.push_back({0, m_region.y + m_extent - m_set.scroll, m_size.width, FolderTabs_SideTabHeight(label)});
         m_extent += m_entries.back().height;
     };
@@ -159,7 +160,7 @@ int TabLayout::FolderTabs_SideTabHeight(std::string_view label) const {
 std::optional<int> TabLayout::entry_at(Point point) const {
     const auto found =
         std::find_if(m_entries.begin(), m_entries.end(), [point](Rect box) { return box.contains(point); });
-    if (found == m_entries.end() || !m_region.contains(point))
+    if (found == m_entries.end() || !m_region.contains(point) || !shows_entry(*found))
         return std::nullopt;
     return static_cast<int>(found - m_entries.begin());
 }
@@ -169,7 +170,24 @@ int TabLayout::visible_extent() const {
 }
 
 int TabLayout::max_scroll() const {
-    return std::max(0, m_extent - visible_extent());
+    if (m_rests.empty())
+        return std::max(0, m_extent - visible_extent());
+    // The first entry from which on the rest fits, or else the last.
+    const auto fitting =
+        std::ranges::find_if(m_rests, [this](int rest) { return m_extent - rest <= visible_extent(); });
+    return fitting == m_rests.end() ? m_rests.back() : *fitting;
+}
+
+int TabLayout::rest_near(int offset) const {
+    offset = std::clamp(offset, 0, max_scroll());
+    if (m_rests.empty())
+        return offset;
+    int nearest = 0;
+    for (const int rest : m_rests) {
+        if (rest <= max_scroll() && std::abs(rest - offset) < std::abs(nearest - offset))
+            nearest = rest;
+    }
+    return nearest;
 }
 
 int TabLayout::scroll_revealing(int entry) const {
@@ -180,11 +198,25 @@ int TabLayout::scroll_revealing(int entry) const {
     const int overhang = (m_set.vertical ? box.bottom() : box.right()) - visible_extent();
     if (start < 0)
         return m_set.scroll + start - m_pad;
-    return overhang > 0 ? m_set.scroll + overhang + m_pad : m_set.scroll;
+    if (overhang <= 0)
+        return m_set.scroll;
+    const int least = m_set.scroll + overhang + m_pad;
+    // The first offset that it rests at which shows the whole entry.
+    const auto past = std::ranges::find_if(m_rests, [least](int rest) { return rest >= least; });
+    return past == m_rests.end() ? least : std::min(*past, max_scroll());
 }
 
-int TabLayout::wheel_step() const {
-    return m_set.vertical ? scaled(side_entry_height) : 4 * m_font_height;
+int TabLayout::scroll_by_wheel(int scroll, int notches) const {
+    if (m_rests.empty())
+        return std::clamp(scroll + notches * 4 * m_font_height, 0, max_scroll());
+    // A notch scrolls by one entry.
+    const auto at = std::ranges::find(m_rests, rest_near(scroll));
+    const auto index = std::clamp<ptrdiff_t>(at - m_rests.begin() + notches, 0, std::ssize(m_rests) - 1);
+    return rest_near(m_rests[static_cast<size_t>(index)]);
+}
+
+bool TabLayout::shows_entry(Rect box) const {
+    return m_rests.empty() || (box.y >= m_region.y && box.bottom() <= m_region.bottom());
 }
 
 Rect TabLayout::thumb_track() const {

@@ -47,9 +47,16 @@ public:
     std::optional<int> entry_at(Point point) const;
     /// The part in which the entries scroll.
     Rect region() const { return m_region; }
+    /// In a column the entries scroll whole: each offset that it rests at puts an entry at the region's top, and an
+    /// entry that the region would cut is neither drawn nor hit.
     int max_scroll() const;
+    /// The offset that it rests at nearest to `offset`, within range.
+    int rest_near(int offset) const;
     int scroll_revealing(int entry) const;
-    int wheel_step() const;
+    /// Where a turn of the wheel by `notches` scrolls to from `scroll`.
+    int scroll_by_wheel(int scroll, int notches) const;
+    /// Whether the entry at `box` (from `entries`) is in sight as a whole; the strip and the grid show parts too.
+    bool shows_entry(Rect box) const;
 
     // Of the strip
 
@@ -87,4 +94,5 @@ private:
     int m_extent = 0; ///< Of all entries, along the direction in which they scroll.
     Rect m_region;
     std::vector<Rect> m_entries;
+    std::vector<int> m_rests; ///< Of a column: the offset that puts each entry at the top.
 };

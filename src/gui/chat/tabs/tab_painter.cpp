@@ -57,7 +57,7 @@ struct TabPainter {
         const ClipScope clipped(port, placed(layout.region()));
         for (int index = 0; index < std::ssize(layout.entries()); ++index) {
             const Rect box = placed(layout.entries()[index]);
-            if (!box.intersects(port.clip_bounds()))
+            if (!box.intersects(port.clip_bounds()) || !layout.shows_entry(layout.entries()[index]))
                 continue;
             if (index < set.count())
                 FolderTabs_DrawSideTab(set.tabs[index], box, index == set.selected);
@@ -67,29 +67,17 @@ struct TabPainter {
         draw_column_edges();
     }
 
-    /// Where entries are scrolled out of sight, the one cut by the edge fades out towards a line along it, so that it
-    /// reads as going on beyond the edge rather than lying under the menu button or the settings entry.
+    /// Where entries are scrolled out of sight, a line along the edge says that they go on beyond it, rather than
+    /// lying under the menu button or the settings entry.
     void draw_column_edges() const {
         const Rect region = placed(layout.region());
-        const int fade = 2 * layout.pad();
         const int line = std::max(1, layout.scaled(1));
-        if (region.height < 2 * (fade + line))
+        if (region.height < 2 * line)
             return;
-        const auto fade_rows = [&](int first_y, int step) {
-            for (int row = 0; row < fade; ++row) {
-                const int alpha = 255 * (row + 1) / (fade + 1);
-                draw_smooth_round_rect(port, {region.x, first_y + step * row, region.width, 1}, 0,
-                                       Ink(Slot::sidebar_bg).translucent(alpha));
-            }
-        };
-        if (set.scroll > 0) {
-            fade_rows(region.y + line + fade - 1, -1);
+        if (set.scroll > 0)
             draw_fill_rect(port, {region.x, region.y, region.width, line}, Slot::sidebar_selected_bg);
-        }
-        if (set.scroll < layout.max_scroll()) {
-            fade_rows(region.bottom() - line - fade, 1);
+        if (set.scroll < layout.max_scroll())
             draw_fill_rect(port, {region.x, region.bottom() - line, region.width, line}, Slot::sidebar_selected_bg);
-        }
     }
 
     void FolderTabs_DrawSideTab(const BadgedTab& tab, Rect box, bool is_selected) const {

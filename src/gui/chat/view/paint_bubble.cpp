@@ -164,7 +164,10 @@ void ItemPainter::draw_name_line() {
     const Rect line = row(m_metrics.pad_y, m_metrics.font_h);
     if (!clip_shows(m_port, line.inset(-m_metrics.font_h))) // letters reach a little beyond the line
         return;
-    draw_label(line, m_item.name, colours_for_peer(m_message.sender, false).name_ink());
+    // The name lies on the bubble itself, where a peer's colour may be too faint to read.
+    QuoteColours colours = colours_for_peer(m_message.sender, false);
+    colours.background = draw_color(m_colors.bubble);
+    draw_label(line, m_item.name, colours.readable_name_ink());
     if (m_item.tag_w != 0)
         draw_sender_tag(line);
 }

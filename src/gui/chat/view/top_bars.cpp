@@ -106,7 +106,7 @@ void TopBars::draw_pinned_bar(RastPort& port, const ViewMetrics& metrics, Rect b
         at.x = after_thumbnail;
     const int width = icon_x - metrics.scale(icon_margin) - at.x;
     at.y += metrics.font_base;
-    draw_bar_line(port, at, width, pinned_title, Slot::accent_in, FSF_BOLD);
+    draw_bar_line(port, at, width, pinned_title, Slot::link, FSF_BOLD);
     draw_bar_line(port, at + Point{0, metrics.font_h}, width, pinned_text, Slot::text, FS_NORMAL);
 }
 

@@ -45,6 +45,8 @@ struct {
     int32_t total = 0;     ///< As the service counts them; 0 or less when it did not say.
     /// Why the first page did not come, shown in place of "Loading..." until the list is asked for again.
     std::optional<TextId> load_failure;
+    /// Why the list asked for again did not come: the one shown stays, and says that it is not up to date.
+    std::optional<TextId> reload_failure;
     int32_t tag = 0;
     std::vector<Entry> entries;
     /// The users whose unblocking, or blocking by the picker that this window opened, waits for the service: the
@@ -88,6 +90,8 @@ void gui_blocked_list_fill() {
                     .text = cat_text(Text::blocked_block_user)},
                    block_user_row);
     state.rows.add(note_row(cat_text(Text::blocked_note)));
+    if (state.loaded && state.reload_failure)
+        state.rows.add(note_row(cat_text(*state.reload_failure), NoteFlag::plain | NoteFlag::grey));
     if (!state.loaded) {
         state.rows.add(
             note_row(cat_text(state.load_failure.value_or(Text::loading)), NoteFlag::plain | NoteFlag::grey));
@@ -220,14 +224,19 @@ void take_end(BlockedPageEnd& end) {
         return;
     state.pending = false;
     if (end.rc != 0) {
-        state.replacing = false;
         state.complete = true;
-        // A list that never came is not one still loading, nor one without anybody.
+        // A list that never came is not one still loading, nor one without anybody; one that did not come again is
+        // not up to date.
         if (!state.loaded) {
             state.load_failure =
                 end.rc == API_ERR_TRANSPORT ? Text::blocked_load_unanswered : Text::blocked_load_refused;
             changed();
+        } else if (state.replacing) {
+            state.reload_failure =
+                end.rc == API_ERR_TRANSPORT ? Text::list_not_updated_unanswered : Text::list_not_updated;
+            changed();
         }
+        state.replacing = false;
         return;
     }
     if (std::exchange(state.replacing, false))
@@ -300,6 +309,7 @@ std::optional<int32_t> blocked_count() {
 void gui_blocked_request() {
     ++state.tag;
     state.load_failure.reset();
+    state.reload_failure.reset();
     state.replacing = true;
     state.complete = false;
     state.pending = session.send(BlockedPageWanted{.tag = state.tag});

@@ -50,12 +50,14 @@ void build_windows() {
     state.window = add_dialog({.title = Text::community_title, .id = "CVCM", .width = 30, .height = 50},
                               list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_COMMUNITY_ENTRY))),
                               closing_button_row(Text::button_close));
-    auto field = text_field(state.name, 257);
+    // The label above and the line below frame the name, with no filled box to reach over the line.
+    auto field = text_field(state.name, 257, MUIA_InputGroup_Style(FieldStyle::plain));
     field->on(MUIA_String_Acknowledge, [] { state.new_buttons->set(MUIA_PanelButton_Value, 0); });
     state.new_window = add_dialog(
         {.title = Text::new_community, .id = "CVCN", .width = 30, .close_id = RID_NEWCOMMUNITY_CLOSE},
         mui::make<InputGroup>(mui::keep(state.name_group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
-                              MUIA_InputGroup_AvatarSize(60), MUIA_InputGroup_AvatarKind(AvatarKind::photo),
+                              MUIA_InputGroup_Style(FieldStyle::plain), MUIA_InputGroup_AvatarSize(60),
+                              MUIA_InputGroup_AvatarKind(AvatarKind::photo),
                               MUIA_InputGroup_PhotoHook(FieldHook([] { app_return_id(RID_COMMUNITY_PHOTO); })),
                               MUIA_InputGroup_Label(cat_text(Text::community_name)), std::move(field)),
         button_row(state.new_buttons, {Text::login_next, Text::button_cancel}, RID_NEWCOMMUNITY_BUTTONS));

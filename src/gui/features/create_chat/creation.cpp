@@ -83,11 +83,12 @@ void choose_photo(InputGroup& group, std::string& photo, PhotoKind kind) {
 template <typename... Extra>
 std::unique_ptr<InputGroup> name_group(InputGroup*& group, TextEdit*& field, TextId label, ReturnId on_return,
                                        Extra&&... extra) {
-    auto edit = text_field(field, 257);
+    // The label above and the line below frame the name: a filled box as well would reach over the line.
+    auto edit = text_field(field, 257, MUIA_InputGroup_Style(FieldStyle::plain));
     edit->on(MUIA_String_Acknowledge, raises(on_return));
     return mui::make<InputGroup>(mui::keep(group), MUIA_InputGroup_Margin(16), MUIA_InputGroup_VMargin(12),
-                                 MUIA_InputGroup_Label(cat_text(label)), std::forward<Extra>(extra)...,
-                                 std::move(edit));
+                                 MUIA_InputGroup_Style(FieldStyle::plain), MUIA_InputGroup_Label(cat_text(label)),
+                                 std::forward<Extra>(extra)..., std::move(edit));
 }
 
 /// The long name of a period: "2 days", "3 weeks", "1 month".

@@ -38,8 +38,7 @@ void show_panel(bool shown) {
     state.wanted = shown;
     const bool has_contents = state.chat != no_dialog;
     show_object(parts.divider, shown && has_contents);
-    show_object(parts.panel, shown && has_contents);
-    parts.chat_header->set(MUIA_ChatList_InfoShown, shown);
+    show_object(parts.panel, shown && has_contents); // the layout lights the header's button while it is in sight
     gui_set_menu_check(parts.menu_show_info, shown);
 }
 
@@ -87,9 +86,10 @@ void go_back() {
         show_open_chat();
 }
 
-/// The close icon leads back from another profile, and only then closes the panel.
+/// The close icon leads back from another profile, and only then closes the panel. A panel that has stepped aside for
+/// want of room is not in sight, and its unlit button asks for it again rather than taking the choice back.
 void toggle_panel() {
-    if (!is_shown()) {
+    if (!is_shown() || !parts.panel->is_shown()) {
         show_panel(true);
         return;
     }

@@ -1,6 +1,7 @@
 // "Invite link": one link with its buttons and state, who made it, who asks to join through it and who joined.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/features/invite_links/parts.h"
@@ -42,6 +43,7 @@ struct PeopleList {
     int32_t tag = 0;
     bool loading = false;
     bool at_end = false;
+    int32_t failure = 0; ///< Why a page did not come: the list is not whole, and the window says so.
 };
 
 enum class Decision : int32_t { none = 0, accept = 1, dismiss = 2 };
@@ -128,6 +130,8 @@ void end_page(const MembersPageEnd& end) {
             continue;
         people->loading = false;
         people->at_end = end.rc != 0 || end.entries < 1;
+        if (end.rc != 0)
+            people->failure = end.rc;
         if (people == &state.requests && people->at_end)
             gui_link_joiners_more(false);
         if (is_open(state.window))
@@ -385,6 +389,13 @@ void gui_invitelink_details_fill() {
             user.joined_via_folder ? std::string(cat_text(Text::joined_via_folder)) : gui_last_seen_text(user);
         add_row({.kind = ListKind::person, .data = user.peer_key, .text = user.title.view(), .text2 = seen},
                 DetailsRow::joiner, index);
+    }
+    // People who did not come are not a link that nobody used.
+    if (const int32_t failure = state.requests.failure ? state.requests.failure : state.joiners.failure) {
+        add_row(spacer_row());
+        add_row(note_row(
+            cat_text(failure == API_ERR_TRANSPORT ? Text::link_people_load_unanswered : Text::link_people_load_refused),
+            NoteFlag::plain | NoteFlag::grey));
     }
     list.set(MUIA_ListPanel_Quiet, false);
 }

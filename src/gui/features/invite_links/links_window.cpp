@@ -122,11 +122,17 @@ void take_links(InviteLinksAnswer& answer) {
         const InviteLinkOp operation = answer.operation;
         if (operation == InviteLinkOp::list && !answer.ok() && !links.shows_admin())
             invite_links_arrived(links.chat.id);
-        // Links that did not come are not a chat without links. The listing keeps no reason.
-        if (operation == InviteLinkOp::list && !answer.ok() && is_open(links.window)) {
-            Requester_Message(links.window, {}, cat_text(Text::invite_links_title), cat_text(Text::ok_button), "%s",
-                              cat_text(answer.rc == API_ERR_TRANSPORT ? Text::invite_links_load_unanswered
-                                                                      : Text::invite_links_load_refused));
+        // Links that did not come are not a chat without links; a refusal names the service's reason. Links shown
+        // before stay, as they were.
+        if (operation == InviteLinkOp::list && !answer.ok() && is_open(links.window) && links.links) {
+            Requester_Message(
+                links.window, {}, cat_text(Text::invite_links_title), cat_text(Text::ok_button), "%s",
+                cat_text(answer.rc == API_ERR_TRANSPORT ? Text::list_not_updated_unanswered : Text::list_not_updated));
+        } else if (operation == InviteLinkOp::list && !answer.ok() && is_open(links.window)) {
+            gui_tell_refusal(links.window, cat_text(Text::invite_links_title), answer.rc, answer.error,
+                             answer.error.empty() ? cat_text(Text::invite_links_load_refused)
+                                                  : cat_text(Text::invite_links_load_refused_named),
+                             cat_text(Text::invite_links_load_unanswered));
         }
         // The primary link asked for above is no answer to the editor; the reload that follows shows it.
         const bool was_primary = operation == InviteLinkOp::create && std::exchange(links.primary_pending, false);

@@ -33,9 +33,10 @@ namespace {
 constexpr uint8_t whole_file = 100;
 /// How long the notice that a photo is being fetched may stay: longer than the worker waits for the photo.
 constexpr int32_t fetching_notice_ms = 120'000;
-/// A download's first part is late once it has not come this long after it was asked for: a service that answers
-/// brings it well within that, so the wait is not shown for a moment at every download.
-constexpr Duration first_part_late_after = 1s;
+/// A download's part is late once it has not come this long after it was asked for: a service that answers brings it
+/// well within that, so the wait is not shown for a moment at every download. The worker tells of the parts that come
+/// at most every quarter of a second, so a later part counts as late from three quarters of a second on.
+constexpr Duration part_late_after = 1s;
 
 struct {
     PictureKey photo_to_show = 0;
@@ -43,9 +44,9 @@ struct {
     FileWish wish = FileWish::none;
     /// `keys_pressed()` at the click on the wanted file.
     uint64_t keys_at_click = 0;
-    /// The download whose first part has been asked for and has not come; the worker runs one at a time.
+    /// The download that waits for a part that it has asked for; the worker runs one at a time.
     DocumentKey awaited_file = 0;
-    mui::Timer first_part_late;
+    mui::Timer part_late;
 } state;
 
 /// The main window's parts, from when it is built.
@@ -169,21 +170,20 @@ void show_download_wait(DocumentKey file, bool waits) {
     }
 }
 
-/// Whatever the worker says next of the download ends the wait for its first part: that part, the download's end, or
-/// another download's start.
-void end_first_part_wait() {
-    state.first_part_late.stop();
+/// The download's end, or another download's start, ends the wait for the part that it asked for; so does the part,
+/// once it has come.
+void end_part_wait() {
+    state.part_late.stop();
     if (const DocumentKey file = std::exchange(state.awaited_file, 0))
         show_download_wait(file, false);
 }
 
-/// A first part that is late is told as other waits for the service are, where the download shows, until it comes.
-void follow_first_part(DownloadFirstPart& part) {
-    end_first_part_wait();
-    if (!part.asked)
-        return;
-    state.awaited_file = part.file;
-    state.first_part_late.start_once(first_part_late_after, [] { show_download_wait(state.awaited_file, true); });
+/// A part that is late is told as other waits for the service are, where the download shows, until a part comes:
+/// the worker then asks for the next, which may be late in its turn.
+void await_part(DocumentKey file) {
+    end_part_wait();
+    state.awaited_file = file;
+    state.part_late.start_once(part_late_after, [] { show_download_wait(state.awaited_file, true); });
 }
 
 /// What the user wanted of the file, which is then forgotten. One who has typed since the click has gone on to
@@ -220,8 +220,10 @@ void use_clicked_file() {
 
 void follow_download(DownloadProgress& progress) {
     const DocumentKey file = progress.file;
+    const bool ends = progress.percent == transfer_done || progress.percent == transfer_failed;
+    // A percent of the running download says that a part has come, and that the next is asked for.
     if (file == state.awaited_file)
-        end_first_part_wait();
+        ends ? end_part_wait() : await_part(file);
     if (progress.percent == transfer_done) {
         show_download(file, DownloadState::complete, whole_file);
         if (progress.io_error != 0)
@@ -283,7 +285,7 @@ void register_media(Registry& app) {
     app.on<PaletteArrived>(take_palette);
     app.on<PeerLook>(take_peer_look);
     app.on<DownloadProgress>(follow_download);
-    app.on<DownloadFirstPart>(follow_first_part);
+    app.on<DownloadPartAsked>([](DownloadPartAsked& part) { await_part(part.file); });
     app.on<DownloadRefused>(tell_download_refused);
     app.on<DownloadNotTaken>(tell_download_not_taken);
     app.on(forget_file_wish, [](DocumentKey file) { take_wish(file); });

@@ -2,6 +2,7 @@
 // through which the first adds to its list. Rows arrive page by page.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
@@ -308,7 +309,14 @@ void gui_members_page_done(MembersPageEnd& end) {
         record.loaded += entries;
         record.total = std::max(record.total, total);
         record.at_end = end.rc != 0 || entries < 1 || is_basic_group(record.chat_row) || record.loaded >= record.total;
-        record.list->set(MUIA_ChatList_EmptyText, empty_text_after_page(record, number));
+        // Members that did not come, also when asked for again after a change, are not a list without any.
+        if (end.rc != 0 && record.loaded == 0) {
+            record.list->set(
+                MUIA_ChatList_EmptyText,
+                cat_text(end.rc == API_ERR_TRANSPORT ? Text::members_load_unanswered : Text::members_load_refused));
+        } else {
+            record.list->set(MUIA_ChatList_EmptyText, empty_text_after_page(record, number));
+        }
     }
     member_page_done(end);
 }

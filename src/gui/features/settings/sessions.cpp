@@ -2,6 +2,7 @@
 
 #include "worker/protocol/records/sessions.h"
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "core/system_info.h"
 #include "core/text_encoding.h"
 #include "gui/app/preferences.h"
@@ -33,6 +34,7 @@ constexpr std::string_view fresh_reset_error = "FRESH_RESET_AUTHORISATION_FORBID
 
 struct {
     std::unique_ptr<SessionList> sessions; ///< None until the worker has sent them.
+    int32_t failure = 0;                   ///< Why the list last asked for did not come.
     mui::Window* window = nullptr;
     ListPanel* list = nullptr;
     RowActions<int32_t> rows; ///< The session's index, or one of the rows above.
@@ -171,9 +173,18 @@ void gui_sessions_list_fill() {
     if (!state.list)
         return;
     const ListRefill refill = state.rows.refill(*state.list);
+    const bool unanswered = state.failure == API_ERR_TRANSPORT;
+    // A list that never came is not one still loading; one that did not come again is not up to date.
     if (!state.sessions) {
-        state.rows.add(note_row(cat_text(Text::loading), NoteFlag::plain | NoteFlag::grey));
+        const TextId text = state.failure == 0 ? Text::loading
+                            : unanswered       ? Text::sessions_load_unanswered
+                                               : Text::sessions_load_refused;
+        state.rows.add(note_row(cat_text(text), NoteFlag::plain | NoteFlag::grey));
         return;
+    }
+    if (state.failure != 0) {
+        state.rows.add(note_row(cat_text(unanswered ? Text::list_not_updated_unanswered : Text::list_not_updated),
+                                NoteFlag::plain | NoteFlag::grey));
     }
     const std::vector<SessionRow>& rows = state.sessions->rows;
     state.rows.add({.kind = ListKind::header,
@@ -312,6 +323,7 @@ void click_row() {
 }
 
 void take_sessions(Sessions& answer) {
+    state.failure = answer.list ? 0 : answer.rc != 0 ? answer.rc : API_ERR_UNEXPECTED;
     if (answer.list)
         state.sessions = std::move(answer.list);
     if (is_open(state.window))
@@ -415,6 +427,7 @@ void gui_sessions_open() {
                        list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_SESSIONS_ENTRY))),
                        closing_button_row(Text::button_close));
     }
+    state.failure = 0;
     gui_sessions_list_fill();
     open_dialog(state.window, state.list);
     session.send(SessionsWanted{});

@@ -5,6 +5,7 @@
 
 #include "base/ascii.h"
 #include "base/format.h"
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
@@ -19,6 +20,7 @@
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/chat_search.h"
+#include "texts/topics.h"
 #include "worker/protocol/records/topics.h"
 
 namespace {
@@ -96,8 +98,10 @@ void request(ResultPage page) {
     state.request_pending =
         session.send(ScopedSearchWanted{.chat = forum(), .further = page == ResultPage::further, .query = query()});
     state.results_loading = state.request_pending && page == ResultPage::further;
-    if (page == ResultPage::first)
+    if (page == ResultPage::first) {
+        list().set(MUIA_ChatList_EmptyText, std::string_view{});
         search_topics();
+    }
 }
 
 void take_results(ScopedSearchResults& results) {
@@ -110,6 +114,13 @@ void take_results(ScopedSearchResults& results) {
     const ChatRowList* found = results.found.get();
     if (results.rc == 0 && found)
         list().call(MUIM_ChatList_AddSearchResults, found, results.further ? ResultPage::further : ResultPage::first);
+    // A search that failed found nothing, which is not "nothing found": it says so where the hits would stand, and
+    // the hits of the text before go.
+    if (results.rc != 0 && !results.further) {
+        list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
+        list().set(MUIA_ChatList_EmptyText, cat_text(results.rc == API_ERR_TRANSPORT ? Text::topic_search_unanswered
+                                                                                     : Text::topic_search_refused));
+    }
 }
 
 void apply() {
@@ -320,5 +331,6 @@ void gui_topics_search_reset() {
     list().set(MUIA_ChatList_ScopeCard, nullptr);
     list().set(MUIA_ChatList_HideRows, false);
     list().set(MUIA_ChatList_Filter, "");
+    list().set(MUIA_ChatList_EmptyText, std::string_view{});
     list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
 }

@@ -385,6 +385,26 @@ bool gui_translate_menu_allowed(const CVChatMsg& message) {
     return entry == translation->entries.end() || !shows(message, *entry);
 }
 
+namespace {
+
+/// A batch that the service refused or did not answer leaves the chat as it was, and says so under the bar's action:
+/// the bar offers to translate again, and asks anew for what it did not get.
+void refuse_batch(DialogIndex chat, ChatTranslation& translation, const Translations& answer) {
+    const std::string action = cat_format(Text::translate_bar_to, tr_language_name(translation.target));
+    bool changed = false;
+    for (size_t i = translation.entries.size(); i-- > 0;)
+        if (!translation.entries[i].answered)
+            changed |= gui_translation_remove(chat, translation, i);
+    translation.target = no_language;
+    if (gui_is_current_chat(chat))
+        changed |= gui_translate_bar_update(chat, false);
+    refresh_if(changed, chat);
+    gui_tell_refusal(state.main_window, action, answer.rc, answer.error, cat_text(Text::translate_chat_refused),
+                     cat_text(Text::translate_chat_unanswered));
+}
+
+} // namespace
+
 void gui_translate_chat_answer(Translations& answer) {
     const std::unique_ptr<TranslationSet> set = std::move(answer.set);
     if (!state.pending || answer.tag != state.request_number || answer.chat != state.request_chat)
@@ -400,6 +420,8 @@ void gui_translate_chat_answer(Translations& answer) {
                 gui_translation_remove(chat, *translation, i);
         return;
     }
+    if (answer.rc != 0)
+        return refuse_batch(chat, *translation, answer);
     for (TranslationEntry& entry : translation->entries) {
         if (entry.answered)
             continue;

@@ -4,6 +4,7 @@
 
 #include "core/time.h"
 #include "gui/app/hook.h"
+#include "platform/system/files.h"
 #include "worker/protocol/login.h"
 
 class Registry;
@@ -65,6 +66,7 @@ inline Hook<void()> passcode_settings_wanted;
 // after all to the settings pages when that has no use for it.
 inline Hook<bool(PinOp operation)> passcode_reply_awaited;
 inline Hook<LockVerdict(PinOp operation, PinResult result)> lock_page_reply;
-inline Hook<void(PinOp operation, PinResult result)> passcode_reply;
+/// `error` says why the key file could not be written, when it could not.
+inline Hook<void(PinOp operation, PinResult result, IoError error)> passcode_reply;
 /// After each such answer, and after each report of whether there is a passcode.
 inline Hook<void()> passcode_state_changed;

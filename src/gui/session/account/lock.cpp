@@ -75,25 +75,25 @@ void ask_to_log_out() {
         gui_send_cmd(WCMD_LOGOUT);
 }
 
-void deliver_passcode_reply(PinOp operation, PinResult result) {
+void deliver_passcode_reply(PinOp operation, PinResult result, IoError error) {
     if (passcode_reply_awaited(operation))
-        return passcode_reply(operation, result);
+        return passcode_reply(operation, result, error);
     const LockVerdict verdict = lock_page_reply(operation, result);
     const bool login_deleted = operation == PinOp::reset && result == PinResult::done;
     if (verdict == LockVerdict::unlocked || (verdict == LockVerdict::not_mine && login_deleted))
         unlock();
     else if (verdict == LockVerdict::not_mine)
-        passcode_reply(operation, result);
+        passcode_reply(operation, result, error);
 }
 
 void take_passcode_reply(WorkerMsg& event) {
     const auto operation = static_cast<PinOp>(event.a);
     const auto result = static_cast<PinResult>(event.rc);
+    const auto error = static_cast<IoError>(event.b);
     // The log-out of a locked start has deleted the account's files, but the disk kept the key from being replaced.
     if (operation == PinOp::reset && result == PinResult::failed)
-        gui_tell_not_saved(main_window().win_main, cat_text(Text::log_out_passcode_kept),
-                           static_cast<IoError>(event.b));
-    deliver_passcode_reply(operation, result);
+        gui_tell_not_saved(main_window().win_main, cat_text(Text::log_out_passcode_kept), error);
+    deliver_passcode_reply(operation, result, error);
     passcode_state_changed();
 }
 

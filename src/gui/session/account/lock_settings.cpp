@@ -19,7 +19,8 @@ void register_lock_settings(Registry& app) {
     app.on(passcode_settings_wanted, secwin_open_passcode);
     app.on(side_menu_passcode, secwin_open_passcode);
     app.on(passcode_reply_awaited, secwin_owns_reply);
-    app.on(passcode_reply, [](PinOp operation, PinResult result) { secwin_passcode_reply(operation, result); });
+    app.on(passcode_reply,
+           [](PinOp operation, PinResult result, IoError error) { secwin_passcode_reply(operation, result, error); });
     // Only the worker's report of the key changes this; an answer may come before it.
     app.on(passcode_state_changed, [] {
         gui_follow_passcode_in_background(gui_passcode_set());

@@ -27,9 +27,15 @@ constexpr int32_t most_message_lines = 8;
 constexpr int comfortable_chat_lines = 24;
 
 /// The chat and the info panel beside it, with a divider between them. When the window narrows the panel gives way
-/// first: the chat keeps a comfortable width while the panel shrinks, and once the panel would be smaller than it can
-/// be, it makes room for the chat until the window is wide again. The user's own choice to show it stays as it was.
+/// first: the chat keeps a comfortable width while the panel shrinks to its smallest width. Narrower still, the chat
+/// gives up its comfortable width down to its own smallest, so that a panel asked for still opens on a small or
+/// scaled screen; once even that leaves no room, the panel steps aside for the chat until the window is wide again.
+/// The user's own choice to show it stays as it was, and the chat header's button is lit only while the panel is
+/// beside the chat, so that it never shows a panel as open that cannot be seen.
 class ChatBesideInfo : public mui::Group {
+public:
+    void set_header(ChatList* header) { m_header = header; }
+
 protected:
     void ask_min_max(mui::MinMax& size) override {
         const int before = size.width.min;
@@ -39,19 +45,22 @@ protected:
 
     void layout(Size inner) override {
         const mui::Area& info = *children()[2];
+        const bool is_beside = info.takes_room() && fits_beside(inner.width);
+        if (m_header)
+            m_header->set(MUIA_ChatList_InfoShown, is_beside);
         if (!info.takes_room())
             return mui::Group::layout(inner);
-        const int beside = divider().min_max().width.min + 2 * spacing();
-        const int comfortable = std::max(chat().min_max().width.min, comfortable_chat_lines * font().height());
-        if (inner.width - beside - info.min_max().width.min < comfortable) {
+        if (!is_beside) {
             MUI_Layout(chat(), {0, 0, inner.width, inner.height});
             return;
         }
         mui::Group::layout(inner);
+        const int comfortable = comfortable_width();
         if (chat().box().width >= comfortable)
             return;
-        const int info_width = info.min_max().width.clamped(inner.width - beside - comfortable);
-        const int chat_width = inner.width - beside - info_width;
+        const int least_chat = std::min(comfortable, inner.width - beside() - info.min_max().width.min);
+        const int info_width = info.min_max().width.clamped(inner.width - beside() - least_chat);
+        const int chat_width = inner.width - beside() - info_width;
         MUI_Layout(chat(), {0, 0, chat_width, inner.height});
         MUI_Layout(divider(), {chat_width + spacing(), 0, divider().min_max().width.min, inner.height});
         MUI_Layout(*children()[2], {inner.width - info_width, 0, info_width, inner.height});
@@ -60,6 +69,17 @@ protected:
 private:
     mui::Area& chat() const { return *children()[0]; }
     mui::Area& divider() const { return *children()[1]; }
+    /// The room that the divider takes between the chat and the panel.
+    int beside() const { return divider().min_max().width.min + 2 * spacing(); }
+    int comfortable_width() const {
+        return std::max(chat().min_max().width.min, comfortable_chat_lines * font().height());
+    }
+    /// Whether the panel at its smallest leaves the chat its own smallest width.
+    bool fits_beside(int width) const {
+        return width - beside() - children()[2]->min_max().width.min >= chat().min_max().width.min;
+    }
+
+    ChatList* m_header = nullptr;
 };
 
 /// The weights that the chat column and the part beside it are made with.
@@ -237,8 +257,7 @@ auto make_compose_bar(MainWindow& handles) {
 auto make_chat_page(MainWindow& handles) {
     auto messages = make_message_row(handles); // before the message field, which borrows its fixed font
     return tight_column(
-        keep(handles.chat_page),
-        header_bar(handles.chat_header, MUIA_ChatList_InfoShown(true), tooltip(Text::tip_toggle_info_panel)),
+        keep(handles.chat_page), header_bar(handles.chat_header, tooltip(Text::tip_toggle_info_panel)),
         mui::make<PanelButton>(keep(handles.selection_bar), hidden, MUIA_PanelButton_Kind(PanelKind::chips)),
         make_message_search(handles), std::move(messages),
         mui::make<ChatList>(keep(handles.mention_list), hidden, MUIA_ChatList_Mode(ChatListMode::short_list),
@@ -274,6 +293,7 @@ std::unique_ptr<mui::Group> make_main_layout(MainWindow& handles) {
     auto right_group = mui::make<ChatBesideInfo>(
         keep(handles.right_group), MUIA_Group_Horiz(true), MUIA_Group_Spacing(0), MUIA_HorizWeight(made_beside_weight),
         std::move(chat_area), mui::make<BalanceBar>(keep(handles.info_divider)), make_info_panel(handles));
+    right_group->set_header(handles.chat_header);
     return mui::make<ChatsBesideChat>(
         MUIA_Group_Horiz(true), MUIA_Group_Spacing(0),
         mui::make<KeyCapture>(keep(handles.main_key_capture), MUIA_KeyCapture_Global(true)),

@@ -30,6 +30,11 @@ std::vector<size_t> stacked_fields() {
     return fields;
 }
 
+/// Between the underline of a field and the box of the field below it.
+int field_spacing(Units u) {
+    return u(20);
+}
+
 int line_count(const RastPort& port, std::string_view text, int width) {
     return static_cast<int>(secwin_wrap(port, text, width).size());
 }
@@ -87,8 +92,12 @@ void lay_out_page(SecurityLayout& places, const RastPort& port, Units u, int pic
         places.cell_count = count;
         y += u(50);
     } else {
+        // A field's label lies at the top of its box; the room between two boxes keeps the label of the lower one
+        // clear of the underline of the upper one.
         const std::vector<size_t> fields = stacked_fields();
         for (const size_t field : fields) {
+            if (field != fields.front())
+                y += field_spacing(u);
             places.fields[field] = {column_x, y, column, u(55)};
             y += u(55);
             if (field == fields.front())

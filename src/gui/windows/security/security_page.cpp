@@ -114,7 +114,7 @@ private:
     void ask_min_max(mui::MinMax& size) override {
         size.width.add(u()(320), u()(420), MUI_MAXMAX);
         // The passcode pages, with their word on guessing, need this much without their picture.
-        size.height.add(u()(490), u()(560), MUI_MAXMAX);
+        size.height.add(u()(510), u()(560), MUI_MAXMAX);
     }
 
 public:

@@ -3,6 +3,7 @@
 #include "crypto/pin_tries.h"
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
+#include "gui/kit/disk_trouble.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/security/security_state.h"
@@ -75,6 +76,12 @@ void ask_to_disable() {
         secwin_restart_idle_timeout();
 }
 
+/// "Error saving value.", and why, when the disk said: the passcode before stays.
+std::string not_saved_text(IoError error) {
+    const std::string_view text = cat_text(Text::security_error_saving);
+    return error == IoError::none ? std::string(text) : format_text("%s %s", text, gui_write_failure_text(error));
+}
+
 void change_passcode() {
     secwin.mode = PasscodeMode::change;
     secwin_goto_page(SecurityState::passcode);
@@ -140,7 +147,7 @@ bool secwin_owns_reply(PinOp operation) {
     return secwin.pending == static_cast<int32_t>(operation) + passcode_pending;
 }
 
-bool secwin_passcode_reply(PinOp operation, PinResult result) {
+bool secwin_passcode_reply(PinOp operation, PinResult result, IoError error) {
     if (!secwin_owns_reply(operation))
         return false;
     secwin.pending = 0;
@@ -164,7 +171,7 @@ bool secwin_passcode_reply(PinOp operation, PinResult result) {
         } else {
             secwin.new_passcode.clear();
             secwin_restart_idle_timeout();
-            secwin_set_status(Text::security_error_saving);
+            secwin_set_status_text(not_saved_text(error));
             secwin_flag(0);
         }
         break;
@@ -175,7 +182,7 @@ bool secwin_passcode_reply(PinOp operation, PinResult result) {
         } else {
             secwin_restart_idle_timeout();
             Requester_Message(secwin.window, {}, cat_text(Text::local_passcode), cat_text(Text::button_ok), "%s",
-                              cat_text(Text::security_error_saving));
+                              not_saved_text(error));
         }
         break;
     case PinOp::verify:

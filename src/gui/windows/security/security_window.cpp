@@ -423,6 +423,8 @@ void secwin_restart_idle_timeout() {
     secwin.idle_deadline = GetUpTime() + idle_time;
     secwin.frozen_countdown = -1;
     secwin_update_timer();
+    // The countdown shows the full minute at once, not at the next tick.
+    secwin_redraw_countdown();
 }
 
 void secwin_tick() {

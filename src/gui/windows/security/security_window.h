@@ -5,6 +5,7 @@
 
 #include "base/secret.h"
 #include "gui/app/hook.h"
+#include "platform/system/files.h"
 #include "worker/protocol/login.h"
 
 #include <cstdint>
@@ -56,8 +57,8 @@ std::string_view secwin_passcode_summary();
 
 /// Whether the answer to the passcode command is the window's.
 bool secwin_owns_reply(PinOp operation);
-/// False when the answer is not the window's.
-bool secwin_passcode_reply(PinOp operation, PinResult result);
+/// False when the answer is not the window's. `error` says why a passcode could not be saved, when the disk said.
+bool secwin_passcode_reply(PinOp operation, PinResult result, IoError error = IoError::none);
 /// The program is about to lock: the passcode pages must not stay open behind the lock.
 void secwin_close_passcode_pages();
 

@@ -58,15 +58,15 @@ struct DownloadRefused {
                                        in_text(&DownloadRefused::error)};
 };
 
-/// The running download's first part has been asked for, or has come. Until it comes the download has nothing to show
-/// but its start; the DownloadProgress that ends the download ends that wait too.
-struct DownloadFirstPart {
-    static constexpr SeamBinding binding{WEVT_DOWNLOAD_FIRST_PART};
+/// The running download has asked for a part, and waits for it from now on. Told when the download starts, and then
+/// when a part has come and the next is asked for, at most once in a quarter of a second: a DownloadProgress with a
+/// percent says the same. The DownloadProgress that ends the download ends the wait.
+struct DownloadPartAsked {
+    static constexpr SeamBinding binding{WEVT_DOWNLOAD_PART_ASKED};
 
     DocumentKey file = 0;
-    bool asked = false; ///< False once it has come.
 
-    static constexpr SeamFields fields{in_a(&DownloadFirstPart::file), in_b(&DownloadFirstPart::asked)};
+    static constexpr SeamFields fields{in_a(&DownloadPartAsked::file)};
 };
 
 /// The worker did not start a download, and the user is told why. No DownloadProgress comes for it: what was fetched

@@ -202,7 +202,7 @@ using SeamEvents = JoinedRecords<
     // discussion
     std::tuple<DiscussionAnswer>,
     // downloads
-    std::tuple<DownloadProgress, DownloadRefused, DownloadNotTaken, DownloadFirstPart, AvatarReady, PhotoReady,
+    std::tuple<DownloadProgress, DownloadRefused, DownloadNotTaken, DownloadPartAsked, AvatarReady, PhotoReady,
                PaletteArrived, PeerLook>,
     // drafts
     std::tuple<DraftArrived>,

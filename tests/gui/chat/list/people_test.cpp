@@ -149,6 +149,16 @@ TEST_F(Panel, OfAUserReportsEachElement) {
     EXPECT_THAT(links, ElementsAre("http://www.example.org", public_link_url("charles"), public_link_url("ada_l")));
 }
 
+TEST_F(Panel, ItsButtonsLabelsReadOnTheirGreyFaces) {
+    open_panel(contact(1, "Ada"));
+    for (const char* label : {"Message", "Mute"}) {
+        const FoundText found = locate(label);
+        const Rgb face = pixel(Point{found.box.x - 3, found.box.center().y});
+        EXPECT_GE(peercolor_contrast(found.color, face), 450u)
+            << label << ": " << std::hex << found.color << " on " << face;
+    }
+}
+
 TEST_F(Panel, OfABotReportsEachElementWhenScrolled) {
     const BotInfo bot{.flags = {BotFlag::has_main_app, BotFlag::has_help, BotFlag::wants_group_rights},
                       .similar_bots = 1};

@@ -1,3 +1,4 @@
+#include "core/palette.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "list_test.h"
 
@@ -84,6 +85,39 @@ TEST_F(Tabs, TheColumnsThumbDragsToTheEnd) {
     EXPECT_TRUE(shows("Edit"));
     click("Tab 11.");
     EXPECT_EQ(tabs->get(MUIA_FolderTabs_Tabs), 11);
+}
+
+TEST_F(Tabs, TheColumnScrollsWholeEntries) {
+    open_column(12, 400);
+    const Rect rail = box_of(tabs);
+    const Rgb ground = draw_color(Slot::sidebar_bg);
+    const Rgb edge = draw_color(Slot::sidebar_selected_bg);
+    const int width = rail.width - scaled(8); // left of the thumb
+    const auto is_bare = [&](int y, int height) {
+        return count_pixels({rail.x, y, width, height}, ground) == width * height;
+    };
+    const auto is_line = [&](int y) { return count_pixels({rail.x, y, width, 1}, edge) == width; };
+    // Next to the lines along the edges, beyond which entries lie, nothing is cut.
+    const auto cuts_nothing = [&] {
+        const int top = rail.y + scaled(54);
+        if (is_line(top) && !is_bare(top + scaled(1), scaled(4)))
+            return false;
+        for (int y = locate("Settings").box.y; y > top; --y) {
+            if (is_line(y))
+                return is_bare(y - scaled(6), scaled(6));
+        }
+        return true;
+    };
+    ASSERT_TRUE(cuts_nothing());
+    for (const int notches : {1, 1, 1, 2, 1, 4, -1, -3, 1}) {
+        wheel(tabs, notches);
+        EXPECT_TRUE(cuts_nothing()) << notches;
+    }
+    drag(in_tabs(66, 70), in_tabs(66, 150));
+    EXPECT_TRUE(cuts_nothing()) << "after a drag of the thumb";
+    wheel(tabs, 20);
+    EXPECT_TRUE(shows("Edit"));
+    EXPECT_TRUE(cuts_nothing());
 }
 
 TEST_F(Tabs, TheGridPicksOnlyItsIcons) {

@@ -191,6 +191,28 @@ TEST_P(Looks, RepliesNameTheirSendersReadably) {
     }
 }
 
+TEST_P(Looks, NamesTheSendersAndThePinnedMessageReadably) {
+    for (const PeerKey sender : {2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u}) {
+        CVChatMsg& message = add(format_text("Word of %lu", sender));
+        message.sender = sender;
+        message.name = format_text("Sender %lu", sender);
+    }
+    open_view({GetParam().width, 1240}, MUIA_ChatView_ShowNames(true), MUIA_ChatView_PinnedBar(true),
+              MUIA_ChatView_PinnedTitle("Pinned message"), MUIA_ChatView_PinnedText("Word of 2"));
+    expect_shown("sender_names", {"Sender 2", "Sender 9", "Pinned message"});
+    if (GetParam().depth == 8)
+        return;
+    for (PeerKey sender = 2; sender <= 9; ++sender) {
+        const FoundText found = locate(format_text("Sender %lu", sender));
+        const Rgb ground = pixel(Point{found.box.right() + scaled(4), found.box.center().y});
+        EXPECT_GE(peercolor_contrast(found.color, ground), 450u)
+            << "sender " << sender << ": " << std::hex << found.color << " on " << ground;
+    }
+    const FoundText title = locate("Pinned message");
+    const Rgb ground = pixel(Point{title.box.right() + scaled(4), title.box.center().y});
+    EXPECT_GE(peercolor_contrast(title.color, ground), 450u) << std::hex << title.color << " on " << ground;
+}
+
 TEST_P(Looks, PeerColoursAndCustomPictures) {
     constexpr PictureKey disc = 0xD15C;
     deliver_disc(disc);

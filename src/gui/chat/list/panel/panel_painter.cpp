@@ -6,6 +6,7 @@
 #include "gui/chat/list/panel/header_backdrop.h"
 #include "gui/chat/list/panel/header_colors.h"
 #include "gui/chat/list/status_texts.h"
+#include "gui/draw/color.h"
 #include "gui/draw/pens.h"
 #include "gui/draw/shapes.h"
 #include "texts/chat_list.h"
@@ -18,6 +19,21 @@ constexpr uint32_t button_shade = 41; ///< Of black over a coloured header, out 
 
 Ink ink_or(std::optional<Rgb> color, Slot usual) {
     return color ? draw_rgb_ink(*color, usual) : Ink(usual);
+}
+
+/// Times 100, as `peercolor_contrast` gives it.
+constexpr uint32_t readable_contrast = 450;
+constexpr int readable_steps = 20;
+
+/// The label of a button on the light theme's grey face: the link's colour, moved towards the text's in the fewest
+/// steps until the small label reads on the face.
+Ink label_ink_on(Rgb face) {
+    const Rgb link = draw_color(Slot::link);
+    const Rgb text = draw_color(Slot::text);
+    Rgb color = link;
+    for (int step = 1; step <= readable_steps && peercolor_contrast(color, face) < readable_contrast; ++step)
+        color = paint_lerp_color(link, text, step, readable_steps);
+    return draw_rgb_ink(color, Slot::link);
 }
 
 std::string subchat_count_text(int32_t count) {
@@ -108,13 +124,11 @@ private:
     }
 
     void draw_button(const PanelButtonBox& button, const HeaderColors& colors) {
-        const Ink face =
-            colors.background
-                ? draw_rgb_ink(peercolor_blend(rgb_black, colors.background->edge, button_shade), Slot::header_button)
-                : Ink(Slot::header_button);
-        draw_smooth_round_rect(m_port, placed(button.box), m_pad, face);
+        const Rgb face = colors.background ? peercolor_blend(rgb_black, colors.background->edge, button_shade)
+                                           : draw_color(Slot::header_button);
+        draw_smooth_round_rect(m_port, placed(button.box), m_pad, draw_rgb_ink(face, Slot::header_button));
 
-        const Ink ink = ink_or(colors.icons, draw_theme_is_dark() ? Slot::text : Slot::link);
+        const Ink ink = colors.icons || draw_theme_is_dark() ? ink_or(colors.icons, Slot::text) : label_ink_on(face);
         const Rect inside = button.box.inset(2, m_pad);
         const int text_height = m_port.text_height();
         draw_icon(button.entry.icon, {inside.x, inside.y, inside.width, m_list.metrics.height_of(button.entry.icon)},
