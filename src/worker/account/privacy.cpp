@@ -54,8 +54,12 @@ struct PrivacyState {
     GlobalPrivacy global;
     /// A load left something unknown for want of an answer: it is asked again once the service has spoken since.
     std::optional<Silence> unanswered;
+    /// Since the GUI last asked: a service that speaks but leaves these calls unanswered holds the loop no longer.
+    int reloads = 0;
     bool loading = false;
 };
+
+constexpr int most_reloads = 3;
 
 thread_local PrivacyState state;
 
@@ -175,6 +179,7 @@ void load(bool all) {
 }
 
 void wk_acct_get_privacy() {
+    state.reloads = 0;
     load(true);
     post_snapshot(API_OK);
 }
@@ -182,9 +187,10 @@ void wk_acct_get_privacy() {
 /// What a load left unknown for want of an answer is asked again once the service has spoken since, on this
 /// connection or the next.
 void load_what_went_unanswered() {
-    if (state.loading || !state.unanswered || state.unanswered->lasts() || !worker_connected()
-        || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+    if (state.loading || !state.unanswered || state.unanswered->lasts() || state.reloads >= most_reloads
+        || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
         return;
+    ++state.reloads;
     worker_report("getPrivacy: erneut, der Dienst spricht wieder");
     load(false);
     post_snapshot(API_OK);
