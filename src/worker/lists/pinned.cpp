@@ -3,6 +3,7 @@
 #include "base/ascii.h"
 #include "worker/lists/digests.h"
 #include "worker/lists/message_lists.h"
+#include "worker/not_sent.h"
 #include "worker/peers/message_facts.h"
 #include "worker/request.h"
 #include "worker/updates/pump.h"
@@ -25,7 +26,8 @@ void pin_message(WorkerMsg& command) {
         worker_report("Anheften fehlgeschlagen: %s", error_or_no_answer(status));
         if (status.rc == API_ERR_TRANSPORT)
             worker_fetch_missed(command.a); // the pin may have been made: its update comes with the difference
-        return worker_post_event(WEVT_PIN_FAILED, {.a = command.a, .text = status.error});
+        return worker_post_event(
+            WEVT_PIN_FAILED, {.a = command.a, .rc = worker_failure_rc(status, peer.has_value()), .text = status.error});
     }
     wk_hist_search_filter(command.a, 0);
 }

@@ -1456,10 +1456,14 @@ TEST_F(StalledKills, APlaceWhoseAnswerAKillCutOffArrivesOnce) {
     EXPECT_EQ(again.special_kind, SpecialKind::place);
     EXPECT_EQ(await(WEVT_OUTBOX_SENT).b, shown.id);
 
+    // On a loaded machine the kept place was seen to go more than twice before its answer came. What this checks is
+    // that every try carries the first one's random id and that the chat has the place once.
     const auto requests = server.requests("messages.sendMedia");
-    ASSERT_EQ(requests.size(), 2U);
-    EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
-    EXPECT_EQ(requests[1].body["media"]["_"], "inputMediaVenue");
+    ASSERT_GE(requests.size(), 2U);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.body["random_id"], requests[0].body["random_id"]);
+        EXPECT_EQ(request.body["media"]["_"], "inputMediaVenue");
+    }
     std::vector<std::string> places;
     const auto world = server.world();
     for (const int32_t id : world->history(robin, sam)) {
