@@ -12,6 +12,7 @@
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 #include "worker/request.h"
+#include "worker/sending/pending_pictures.h"
 #include "worker/sending/sending.h"
 #include "worker/text/markup.h"
 
@@ -135,6 +136,28 @@ std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFil
         info->height = std::max(1, static_cast<int>(int64_t{info->height} * side / longer));
     }
     return info;
+}
+
+/// Whether the file shows as a picture once sent.
+bool shows_as_picture(const OutboxFile& file, Flags<SendFileFlag> flags) {
+    return !flags.has(SendFileFlag::as_file) && type_of(file.source()).kind == UploadedMediaKind::photo;
+}
+
+/// A file's look while it waits: a picture of its sent size drawn from the user's own, or its name and size.
+void show_file(const OutboxFile& file, Flags<SendFileFlag> flags, CVChatMsg& record) {
+    record.media_text = FilePart(file.path);
+    record.flags.set(MessageFlag::has_media);
+    if (const std::optional<PictureInfo> size =
+            shows_as_picture(file, flags) ? sent_photo_size(file, flags) : std::nullopt) {
+        record.flags.set(MessageFlag::has_picture);
+        record.pic_w = static_cast<uint16_t>(std::min(size->width, int{UINT16_MAX}));
+        record.pic_h = static_cast<uint16_t>(std::min(size->height, int{UINT16_MAX}));
+        const int side = std::min(std::max(size->width, size->height), large_picture_side);
+        record.pic_key = wk_pending_picture(file, side).value_or(0);
+        return;
+    }
+    const std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
+    record.media_size = reader ? static_cast<uint32_t>(std::min<uint64_t>(reader->size(), UINT32_MAX)) : 0;
 }
 
 void post_outcome(DialogIndex dialog, bool sent, ProgressSource source) {
@@ -292,21 +315,8 @@ ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, con
 }
 
 void wk_outbox_file_look(const OutboxEntry& entry, CVChatMsg& record) {
-    if (entry.files.empty())
-        return;
-    const OutboxFile& file = entry.files.front();
-    const Flags<SendFileFlag> flags = entry.flags();
-    record.media_text = FilePart(file.path);
-    record.flags.set(MessageFlag::has_media);
-    const bool as_photo = type_of(file.source()).kind == UploadedMediaKind::photo && !flags.has(SendFileFlag::as_file);
-    if (const std::optional<PictureInfo> size = as_photo ? sent_photo_size(file, flags) : std::nullopt) {
-        record.flags.set(MessageFlag::has_picture);
-        record.pic_w = static_cast<uint16_t>(size->width);
-        record.pic_h = static_cast<uint16_t>(size->height);
-        return;
-    }
-    const std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
-    record.media_size = reader ? static_cast<uint32_t>(std::min<uint64_t>(reader->size(), UINT32_MAX)) : 0;
+    if (!entry.files.empty())
+        show_file(entry.files.front(), entry.flags(), record);
 }
 
 bool wk_outbox_went_as_photo(const OutboxEntry& entry) {
@@ -335,6 +345,7 @@ bool wk_outbox_owns_file(std::string_view path, Flags<SendFileFlag> flags) {
 void wk_outbox_files_done(const OutboxEntry& entry) {
     forget_uploads_of(entry);
     for (const OutboxFile& file : entry.files) {
+        wk_drop_pending_picture(file);
         // Our own file went when the outbox took its copy; the name may be a newer file's by now.
         if (!wk_outbox_owns_file(file.path, entry.flags()))
             worker_note_sent_file(file.path);

@@ -1,8 +1,12 @@
 #include "e2e/files/files_test.h"
 #include "gui/chat/view/measure.h"
+#include "gui/draw/image_cache.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
+#include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/open_chat.h"
+#include "picture/cache_folders.h"
+#include "picture/memory_pictures.h"
 
 namespace {
 
@@ -31,6 +35,35 @@ protected:
                 return record->get();
         }
         return nullptr;
+    }
+
+    /// The waiting or sent records of the open chat that show a picture, oldest first.
+    static std::vector<const CVChatMsg*> pictures(bool waiting) {
+        std::vector<const CVChatMsg*> found;
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (has_picture(*record) && (record->id < 0) == waiting)
+                found.push_back(record.get());
+        }
+        return found;
+    }
+
+    /// How many pixels of the chat view lie within a few steps of `color` in each channel, as a picture of that
+    /// colour does once it went through JPEG; an empty place shows none.
+    int pixels_near(Rgb color) {
+        await_worker();
+        const host::Surface all = desktop().picture();
+        const Rect area = box_of(main_window().chat_view).intersected(all.bounds());
+        const auto near = [](uint32_t a, uint32_t b, int shift) {
+            return std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) <= 12;
+        };
+        int count = 0;
+        for (int y = area.y; y < area.bottom(); ++y) {
+            for (int x = area.x; x < area.right(); ++x) {
+                const uint32_t pixel = *all.at(x, y);
+                count += near(pixel, color, 16) && near(pixel, color, 8) && near(pixel, color, 0);
+            }
+        }
+        return count;
     }
 
     void go_offline() {
@@ -83,7 +116,9 @@ TEST_F(PendingFilesTest, APhotoWaitingOfflineHasThePlaceOfItsSentPicture) {
     EXPECT_FALSE(has_file_row(waiting));
     EXPECT_EQ(waiting.pic_w, 1280);
     EXPECT_EQ(waiting.pic_h, 960);
-    EXPECT_EQ(waiting.pic_key, 0U); // its place stays empty until the service has the picture
+    // The place shows the user's own picture, until the service has it.
+    EXPECT_NE(waiting.pic_key, 0U);
+    await([&] { return pixels_near(0x3377AA) > 20'000; }); // decoded beside the drawing, as it is large
     screenshot("pending_photo");
 
     server.faults()->refuse_connections = false;
@@ -92,6 +127,29 @@ TEST_F(PendingFilesTest, APhotoWaitingOfflineHasThePlaceOfItsSentPicture) {
     const CVChatMsg& sent = *newest_with_caption("Wide", false);
     ASSERT_TRUE(has_picture(sent));
     EXPECT_EQ(sent.pic_w * waiting.pic_h, sent.pic_h * waiting.pic_w); // the same shape
+    EXPECT_TRUE(pictures(true).empty());
+    await([&] { return pixels_near(0x3377AA) > 20'000; });
+    for (const CacheFile& file : img_list_dir(photos_folder))
+        EXPECT_FALSE(file.path.ends_with("o.jpg")) << file.path;
+}
+
+/// While the disk cannot take pictures, a waiting photo's picture is held in memory and shows all the same.
+TEST_F(PendingFilesTest, AWaitingPhotoShowsFromMemoryWhenTheDiskIsFull) {
+    img_purge_dir(photos_folder);
+    DeleteFile(photos_folder);
+    ASSERT_TRUE(write_file(photos_folder, bytes_of("in the way")));
+    ASSERT_TRUE(jpeg_write_file("RAM:red.jpg", ArgbImage(800, 600, 0xFFC02828), 90));
+    go_offline();
+    drop_files(main_window().chat_view, {host_path("RAM:red.jpg")});
+    type("Red");
+    click("Send");
+    await([] { return newest_with_caption("Red", true) != nullptr; });
+    const PictureKey key = newest_with_caption("Red", true)->pic_key;
+    ASSERT_NE(key, 0U);
+    ASSERT_TRUE(img_ready_path(PictureKind::photo, key).has_value());
+    EXPECT_TRUE(img_is_memory_path(*img_ready_path(PictureKind::photo, key)));
+    EXPECT_GT(pixels_near(0xC02828), 20'000);
+    screenshot("pending_photo_from_memory");
 }
 
 /// A file sent while the worker waits for another answer is shown at once, and goes once that answer is in.
