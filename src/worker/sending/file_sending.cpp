@@ -314,9 +314,24 @@ ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, con
     return status;
 }
 
-void wk_outbox_file_look(const OutboxEntry& entry, CVChatMsg& record) {
-    if (!entry.files.empty())
-        show_file(entry.files.front(), entry.flags(), record);
+std::vector<CVChatMsg> wk_outbox_file_looks(const OutboxEntry& entry, CVChatMsg record) {
+    if (entry.files.empty())
+        return {std::move(record)};
+    if (entry.is_album())
+        record.album_key = fold_id(static_cast<int64_t>(entry.random_id), 0) | 1;
+    std::vector<CVChatMsg> looks(entry.files.size(), record);
+    for (size_t index = 0; index < looks.size(); ++index) {
+        CVChatMsg& look = looks[index];
+        look.id = entry.id - static_cast<int32_t>(index);
+        // The album shows its caption once, beneath its pictures, and the chat's row the caption of its newest
+        // message: the last one carries it.
+        if (index + 1 < looks.size()) {
+            look.text.clear();
+            look.entities.clear();
+        }
+        show_file(entry.files[index], entry.flags(), look);
+    }
+    return looks;
 }
 
 bool wk_outbox_went_as_photo(const OutboxEntry& entry) {

@@ -152,6 +152,57 @@ TEST_F(PendingFilesTest, AWaitingPhotoShowsFromMemoryWhenTheDiskIsFull) {
     screenshot("pending_photo_from_memory");
 }
 
+/// An album waits as the service will show it: all its pictures in one mosaic, the caption with the first.
+TEST_F(PendingFilesTest, AnAlbumWaitingOfflineShowsAllItsPictures) {
+    const std::vector<std::pair<std::string, Argb>> photos = {
+        {"RAM:red.jpg", 0xFFC02828}, {"RAM:green.jpg", 0xFF28B040}, {"RAM:blue.jpg", 0xFF2848D0}};
+    std::vector<std::string> paths;
+    for (const auto& [path, color] : photos) {
+        ASSERT_TRUE(jpeg_write_file(path, ArgbImage(paths.size() == 2 ? 600 : 900, 700, color), 90));
+        paths.push_back(host_path(path));
+    }
+    go_offline();
+    drop_files(main_window().chat_view, paths);
+    type("Three");
+    click("Send");
+    await([] { return pictures(true).size() == 3; });
+    const std::vector<const CVChatMsg*> waiting = pictures(true);
+    EXPECT_EQ(waiting[0]->text + waiting[1]->text + waiting[2]->text, "Three");
+    EXPECT_NE(waiting[0]->album_key, 0U);
+    for (const CVChatMsg* item : waiting) {
+        EXPECT_EQ(item->album_key, waiting[0]->album_key);
+        EXPECT_NE(item->pic_key, 0U);
+    }
+    EXPECT_EQ(waiting[2]->pic_w, 600);
+    for (const auto& [path, color] : photos)
+        EXPECT_GT(pixels_near(color & 0xFFFFFF), 5'000) << path;
+    EXPECT_EQ(ScreenText(desktop().picture(), box_of(main_window().chat_view)).count("Three"), 1);
+    screenshot("pending_album");
+
+    server.faults()->refuse_connections = false;
+    clock().advance(30s);
+    await([] { return pictures(false).size() >= 3 && pictures(true).empty(); });
+    for (const auto& [path, color] : photos)
+        await([&] { return pixels_near(color & 0xFFFFFF) > 5'000; });
+    EXPECT_EQ(ScreenText(desktop().picture(), box_of(main_window().chat_view)).count("Three"), 1);
+    screenshot("sent_album");
+}
+
+/// A failed album is retried, and deleted, from any of its pictures.
+TEST_F(PendingFilesTest, AnAlbumIsDeletedFromAnyOfItsPictures) {
+    std::vector<std::string> paths;
+    for (const std::string name : {"one.jpg", "two.jpg"})
+        paths.push_back(make_photo(name));
+    go_offline();
+    drop_files(main_window().chat_view, paths);
+    click("Send");
+    await([] { return pictures(true).size() == 2; });
+    gui_outbox_discard(gui_current_chat(), pictures(true)[1]->id);
+    await([] { return pictures(true).empty(); });
+    await_worker();
+    EXPECT_TRUE(pictures(true).empty());
+}
+
 /// A file sent while the worker waits for another answer is shown at once, and goes once that answer is in.
 TEST_F(PendingFilesTest, AFileSentWhileACallWaitsShowsAtOnce) {
     write_text("RAM:later.txt", "after the text\n");
