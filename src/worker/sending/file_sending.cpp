@@ -115,9 +115,9 @@ private:
     std::optional<SecretBytes> m_converted_bytes; ///< the JPEG made from a sealed copy
 };
 
-/// The size that a photo has once it is sent: upright, and no larger than the side that it is converted to. Nothing
-/// for a file whose picture cannot be read, which goes as it is.
-std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFileFlag> flags) {
+/// The size that a photo has once it is sent: upright, and no larger than the side that it is converted to; a GIF's
+/// own. Nothing for a file whose picture cannot be read, which goes as it is.
+std::optional<PictureInfo> sent_picture_size(const OutboxFile& file, Flags<SendFileFlag> flags) {
     std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
     if (!reader)
         return std::nullopt;
@@ -129,6 +129,8 @@ std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFil
         return std::nullopt;
     if (swaps_sides(info->orientation))
         std::swap(info->width, info->height);
+    if (type_of(file.source()).kind != UploadedMediaKind::photo)
+        return info; // a GIF goes as it is
     const int side = flags.has(SendFileFlag::large_pictures) ? large_picture_side : normal_picture_side;
     const int longer = std::max(info->width, info->height);
     if (longer > side) {
@@ -138,9 +140,10 @@ std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFil
     return info;
 }
 
-/// Whether the file shows as a picture once sent.
+/// Whether the file shows as a picture once sent: a photo, or a GIF, which the service shows by its first frame.
 bool shows_as_picture(const OutboxFile& file, Flags<SendFileFlag> flags) {
-    return !flags.has(SendFileFlag::as_file) && type_of(file.source()).kind == UploadedMediaKind::photo;
+    const UploadedMediaKind kind = type_of(file.source()).kind;
+    return !flags.has(SendFileFlag::as_file) && kind != UploadedMediaKind::document;
 }
 
 /// A file's look while it waits: a picture of its sent size drawn from the user's own, or its name and size.
@@ -148,8 +151,10 @@ void show_file(const OutboxFile& file, Flags<SendFileFlag> flags, CVChatMsg& rec
     record.media_text = FilePart(file.path);
     record.flags.set(MessageFlag::has_media);
     if (const std::optional<PictureInfo> size =
-            shows_as_picture(file, flags) ? sent_photo_size(file, flags) : std::nullopt) {
+            shows_as_picture(file, flags) ? sent_picture_size(file, flags) : std::nullopt) {
         record.flags.set(MessageFlag::has_picture);
+        if (type_of(file.source()).kind == UploadedMediaKind::animation)
+            record.flags.set({MessageFlag::playable, MessageFlag::gif});
         record.pic_w = static_cast<uint16_t>(std::min(size->width, int{UINT16_MAX}));
         record.pic_h = static_cast<uint16_t>(std::min(size->height, int{UINT16_MAX}));
         const int side = std::min(std::max(size->width, size->height), large_picture_side);

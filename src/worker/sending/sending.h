@@ -44,7 +44,7 @@ bool wk_send_prepare(DialogIndex dialog);
 /// that cannot be read gives `API_ERR_BAD_ARG`.
 ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer);
 /// What the messages of a waiting entry's files show until the service has them, as they will show once sent: a
-/// photo as its picture, drawn from the user's own file in its sent size, another file as its name and size.
+/// photo or a GIF as its picture, drawn from the user's own file in its sent size, another file as its name and size.
 /// `record` is the entry's message; an album gives a message for each of its files in their order, grouped as the
 /// service's album is, under the entry's id and those below it, and only the last with the caption. An entry without
 /// files gives `record` alone.

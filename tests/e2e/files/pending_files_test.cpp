@@ -203,6 +203,66 @@ TEST_F(PendingFilesTest, AnAlbumIsDeletedFromAnyOfItsPictures) {
     EXPECT_TRUE(pictures(true).empty());
 }
 
+/// Writes a GIF of one colour, with a first frame that is all of it.
+void write_gif(std::string_view path, int width, int height, Rgb color) {
+    Bytes file = to_bytes(bytes_of("GIF89a"));
+    append_le(file, static_cast<uint16_t>(width));
+    append_le(file, static_cast<uint16_t>(height));
+    append(file, Bytes{0xF0, 0, 0}); // a table of two colours
+    append(file, Bytes{static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color),
+                       0, 0, 0});
+    append(file, Bytes{0x2C, 0, 0, 0, 0});
+    append_le(file, static_cast<uint16_t>(width));
+    append_le(file, static_cast<uint16_t>(height));
+    append(file, Bytes{0, 2});
+    // Codes of three bits: a clear code before every two pixels keeps them that wide.
+    Bytes data;
+    uint32_t bits = 0;
+    int held = 0;
+    const auto put = [&](uint32_t code) {
+        bits |= code << held;
+        held += 3;
+        while (held >= 8) {
+            data.push_back(static_cast<uint8_t>(bits));
+            bits >>= 8;
+            held -= 8;
+        }
+    };
+    for (int pixel = 0; pixel < width * height; pixel += 2) {
+        put(4);
+        put(0);
+        put(0);
+    }
+    put(5);
+    if (held > 0)
+        data.push_back(static_cast<uint8_t>(bits));
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const size_t size = std::min<size_t>(255, data.size() - at);
+        file.push_back(static_cast<uint8_t>(size));
+        append(file, ByteView(data).subspan(at, size));
+    }
+    append(file, Bytes{0, 0x3B});
+    ASSERT_TRUE(write_file(path, file));
+}
+
+/// A GIF shows by its first frame once sent, and so while it waits.
+TEST_F(PendingFilesTest, AGifWaitingOfflineShowsItsFirstFrame) {
+    write_gif("RAM:wave.gif", 320, 240, 0xC02828);
+    go_offline();
+    send_from_attach_menu("Photo or video", host_path("RAM:wave.gif"));
+    click("Send");
+    await([] { return newest_named("wave.gif", true) != nullptr; });
+    const CVChatMsg& waiting = *newest_named("wave.gif", true);
+    EXPECT_FALSE(has_file_row(waiting));
+    ASSERT_TRUE(has_picture(waiting));
+    EXPECT_TRUE(waiting.flags.has(MessageFlag::gif));
+    EXPECT_EQ(waiting.pic_w, 320);
+    EXPECT_EQ(waiting.pic_h, 240);
+    EXPECT_GT(pixels_near(0xC02828), 20'000);
+    EXPECT_TRUE(shows_in(main_window().chat_view, "GIF"));
+    screenshot("pending_gif");
+}
+
 /// A file sent while the worker waits for another answer is shown at once, and goes once that answer is in.
 TEST_F(PendingFilesTest, AFileSentWhileACallWaitsShowsAtOnce) {
     write_text("RAM:later.txt", "after the text\n");
