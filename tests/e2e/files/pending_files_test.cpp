@@ -1,4 +1,5 @@
 #include "e2e/files/files_test.h"
+#include "gui/app/worker_link.h"
 #include "gui/chat/view/measure.h"
 #include "gui/draw/image_cache.h"
 #include "gui/session/chats/chats.h"
@@ -7,6 +8,8 @@
 #include "gui/session/open_chat/open_chat.h"
 #include "picture/cache_folders.h"
 #include "picture/memory_pictures.h"
+#include "picture/pixel_cache.h"
+#include "worker/protocol/login.h"
 
 namespace {
 
@@ -150,6 +153,23 @@ TEST_F(PendingFilesTest, AWaitingPhotoShowsFromMemoryWhenTheDiskIsFull) {
     EXPECT_TRUE(img_is_memory_path(*img_ready_path(PictureKind::photo, key)));
     EXPECT_GT(pixels_near(0xC02828), 20'000);
     screenshot("pending_photo_from_memory");
+}
+
+/// Under a passcode the waiting photo's picture is sealed like any cached picture, and shows all the same.
+TEST_F(PendingFilesTest, UnderAPasscodeAWaitingPhotosPictureIsSealedAndShows) {
+    gui_send_cmd1(WCMD_LOCAL_PASSCODE, PinOp::set, "1234");
+    await_worker();
+    ASSERT_TRUE(jpeg_write_file("RAM:green.jpg", ArgbImage(800, 600, 0xFF28B040), 90));
+    go_offline();
+    drop_files(main_window().chat_view, {host_path("RAM:green.jpg")});
+    type("Green");
+    click("Send");
+    await([] { return newest_with_caption("Green", true) != nullptr; });
+    const std::optional<std::string> path =
+        img_ready_path(PictureKind::photo, newest_with_caption("Green", true)->pic_key);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_TRUE(img_file_is_sealed(*path));
+    EXPECT_GT(pixels_near(0x28B040), 20'000);
 }
 
 /// An album waits as the service will show it: all its pictures in one mosaic, the caption with the first.
