@@ -67,7 +67,8 @@ struct ThreadUse {
     int64_t faults = 0;
 };
 
-/// The main thread first, then the others in the order in which they were made.
+/// The main thread first, then the others in the order in which they were made. A thread that has ended by then, such
+/// as a helper of the start that has done its part, is not among them.
 std::vector<ThreadUse> thread_uses(int process) {
     std::map<int, ThreadUse> threads;
     for (const auto& entry : std::filesystem::directory_iterator(format_text("/proc/%d/task", process))) {
