@@ -108,6 +108,17 @@ void surround(const mui::Window& parent, mui::Window& window) {
         window.ChangeWindowBox(wanted);
 }
 
+/// A dialog is as wide as the texts of its lists need, up to the screen: a share of the screen, which does not grow
+/// with the scale, would cut them at a larger one.
+void keep_texts_whole(mui::Area& area) {
+    if (auto* list = dynamic_cast<ListPanel*>(&area))
+        list->set(MUIA_ListPanel_WholeTexts, true);
+    if (const auto* group = dynamic_cast<const mui::Group*>(&area)) {
+        for (const std::unique_ptr<mui::Area>& child : group->children())
+            keep_texts_whole(*child);
+    }
+}
+
 /// The labels of a first button that is the window's obvious action, which Return presses.
 constexpr TextId default_actions[] = {
     Text::ok_button,
@@ -172,6 +183,9 @@ void open_dialog(mui::Window* window, mui::Area* focus) {
     } else {
         const Dialog* dialog = dialog_of(window);
         mui::Window* opener = dialog && dialog->covers_opener ? active_dialog() : nullptr;
+        // Pages may have been added since the window was made.
+        if (dialog && window->root())
+            keep_texts_whole(*window->root());
         window->set(MUIA_Window_Open, true);
         if (dialog && is_open(window) && window->get(MUIA_Window_SizeGadget) && shares_place(*dialog))
             give_own_size(*dialog, *window);
