@@ -66,10 +66,15 @@ void publish_clock() {
     worker_publish_time_offset(state.connected ? std::optional(offset) : std::nullopt);
 }
 
+/// Whatever the service pushed meanwhile is lost with the connection, so the statuses heard on it are no longer taken
+/// as current.
 void disconnect() {
+    const bool was_in_use = state.connected && state.logged_in && state.login_state == LOGIN_IDLE;
     mtp_close(state.connection);
     state.connected = false;
     publish_clock();
+    if (was_in_use)
+        worker_forget_statuses();
 }
 
 Failure open_libraries() {
@@ -304,8 +309,11 @@ void worker_announce_connection() {
     publish_clock();
     const bool heard = !state.frames_at_reconnect || *state.frames_at_reconnect != state.connection.session.recv_count;
     const bool up = state.connected && heard;
-    if (std::exchange(state.announced_connected, up) != up)
-        worker_post_event(WEVT_CONNECTION, {.a = up});
+    if (std::exchange(state.announced_connected, up) == up)
+        return;
+    worker_post_event(WEVT_CONNECTION, {.a = up});
+    if (up)
+        worker_refresh_forgotten_statuses();
 }
 
 void worker_session_start() {
