@@ -336,6 +336,37 @@ TEST_F(Session, ThreeTicksWithoutAFrameMeanADeadConnection) {
     await_status("catching up: neu verbunden");
 }
 
+/// A tick that finds nothing come since the tick before, whose ping the service should have answered at once, tells the
+/// GUI that the connection is not up, as does a call whose wait for its answer runs out; long before the keep-alive
+/// gives the connection up. The first word of the service makes it up again.
+TEST_F(Session, AServiceThatLeavesTheProgramUnansweredIsToldAsNotConnected) {
+    const auto connection_states = [&] {
+        std::vector<int32_t> states;
+        for (const Event& event : take_all(WEVT_CONNECTION))
+            states.push_back(event.a);
+        return states;
+    };
+    log_in();
+    forget_events();
+    server.faults()->stall = true;
+    tick(); // It still sees the frames of the start.
+    EXPECT_THAT(connection_states(), testing::IsEmpty());
+    tick();
+    ASSERT_THAT(connection_states(), ElementsAre(0));
+    EXPECT_EQ(count_status("seit 90 s"), 0U) << "the connection is not given up yet";
+    server.faults()->stall = false; // The pings come back.
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+
+    server.mishandle_next("contacts.getContacts", localdc::Mishap::ignore);
+    send(WCMD_CONTACTS, 7);
+    ASSERT_TRUE(server.wait_for("contacts.getContacts", 1));
+    clock.advance(app_settings().receive_timeout + 1s);
+    EXPECT_EQ(await(WEVT_CONTACTS_DONE).rc, API_ERR_TRANSPORT);
+    ASSERT_THAT(connection_states(), ElementsAre(0));
+    tick(); // The ping is answered.
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+}
+
 /// What the service pushes while the program is cut off is lost: whoever was heard to be online is last seen when the
 /// service was last heard, and the contacts' statuses are asked for as soon as the service speaks again, each told
 /// anew, even with the window inactive, when the account's own report would not ask for them.
