@@ -133,7 +133,6 @@ public:
         const Duration timeout = options.timeout.value_or(app_settings().receive_timeout);
         if (!m_is_sent && patience_left(timeout) <= 0s) {
             last_call_unsent = true;
-            m_connection.session.unanswered_at = m_connection.session.recv_count;
             return {.failure = RpcFailure::receive}; // unsent: the service has not seen it
         }
         Inbox inbox(m_connection);
@@ -147,10 +146,8 @@ public:
                 break;
             }
             if (const RpcFailure failure = receive(inbox, patience_left(timeout)); failure != RpcFailure::none) {
-                if (failure == RpcFailure::receive) {
+                if (failure == RpcFailure::receive)
                     give_up();
-                    m_connection.session.unanswered_at = m_connection.session.recv_count;
-                }
                 return {.failure = failure};
             }
         }

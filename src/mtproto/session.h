@@ -62,9 +62,6 @@ struct MtpSession : Authorisation {
     bool clock_known = false;          ///< Whether `time_offset` comes from the service; then its messages must fit it.
     bool awaiting_first_answer = true; ///< On this connection; the first message sets the clock.
     uint32_t recv_count = 0;           ///< Messages decrypted.
-    /// `recv_count` when a call last ran out of time waiting for its answer, or gave up before it was sent because the
-    /// service had been silent for as long: the service leaves its requests unanswered until the count moves on.
-    std::optional<uint32_t> unanswered_at;
     MessageIdWindow received_ids;
     MessageIdWindow sent_ids;
     std::vector<uint64_t> acks_due; ///< Of messages that a call received: they go with the next request.

@@ -309,11 +309,11 @@ UnixTime worker_now() {
 
 void worker_announce_connection() {
     publish_clock();
-    const MtpSession& session = state.connection.session;
-    const auto silent_since = [&](const std::optional<uint32_t>& frames) { return frames == session.recv_count; };
+    const auto silent_since = [](const std::optional<uint32_t>& frames) {
+        return frames == state.connection.session.recv_count;
+    };
     const bool heard = !silent_since(state.frames_at_reconnect);
-    const bool answering = !silent_since(session.unanswered_at) && !silent_since(state.ping_unanswered_at);
-    const bool up = state.connected && heard && answering;
+    const bool up = state.connected && heard && !silent_since(state.ping_unanswered_at);
     if (std::exchange(state.announced_connected, up) == up)
         return;
     worker_post_event(WEVT_CONNECTION, {.a = up});

@@ -337,8 +337,8 @@ TEST_F(Session, ThreeTicksWithoutAFrameMeanADeadConnection) {
 }
 
 /// A tick that finds nothing come since the tick before, whose ping the service should have answered at once, tells the
-/// GUI that the connection is not up, as does a call whose wait for its answer runs out; long before the keep-alive
-/// gives the connection up. The first word of the service makes it up again.
+/// GUI that the connection is not up, long before the keep-alive gives the connection up. The first word of the
+/// service makes it up again.
 TEST_F(Session, AServiceThatLeavesTheProgramUnansweredIsToldAsNotConnected) {
     const auto connection_states = [&] {
         std::vector<int32_t> states;
@@ -357,14 +357,14 @@ TEST_F(Session, AServiceThatLeavesTheProgramUnansweredIsToldAsNotConnected) {
     server.faults()->stall = false; // The pings come back.
     EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
 
+    // One request that the service leaves unanswered, while it answers the pings, is no silence.
     server.mishandle_next("contacts.getContacts", localdc::Mishap::ignore);
     send(WCMD_CONTACTS, 7);
     ASSERT_TRUE(server.wait_for("contacts.getContacts", 1));
     clock.advance(app_settings().receive_timeout + 1s);
     EXPECT_EQ(await(WEVT_CONTACTS_DONE).rc, API_ERR_TRANSPORT);
-    ASSERT_THAT(connection_states(), ElementsAre(0));
-    tick(); // The ping is answered.
-    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+    tick(2);
+    EXPECT_THAT(connection_states(), testing::IsEmpty());
 }
 
 /// What the service pushes while the program is cut off is lost: whoever was heard to be online is last seen when the
