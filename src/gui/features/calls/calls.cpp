@@ -22,6 +22,7 @@
 #include "worker/protocol/records/deleting.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -68,6 +69,9 @@ struct {
     bool loaded = false;
     int32_t calls_loaded = 0;
     TextId empty_text = Text::no_calls_yet; ///< Or why the history did not come.
+    /// Why the page after the loaded ones did not come; none while none failed. It is asked for again when the user
+    /// scrolls to the end once more.
+    std::optional<TextId> rest_failed;
     int32_t next_offset = 0;
     int32_t participant_limit = 0;
     std::vector<RowMeaning> rows;
@@ -164,6 +168,8 @@ void gui_calls_list_fill() {
             {.kind = ListKind::call, .data = peer.peer_key, .flags = flags, .text = peer.title.view(), .text2 = when},
             {call, i});
     }
+    if (!state.entries.empty() && state.rest_failed)
+        add_row(note_row(cat_text(*state.rest_failed), NoteFlag::plain | NoteFlag::grey));
     list.set(MUIA_ListPanel_Quiet, false);
 }
 
@@ -235,14 +241,17 @@ void take_page_end(CallsPageEnd& end) {
         if (end.participant_limit > 0)
             state.participant_limit = end.participant_limit;
         if (end.rc == 0) {
+            state.rest_failed.reset();
             state.calls_loaded += end.calls;
             state.next_offset = end.next_offset;
             state.complete = end.calls <= 0 || state.calls_loaded >= end.total || end.next_offset == 0;
-        } else {
-            state.complete = true;
+        } else if (state.calls_loaded == 0) {
             // A history that did not come is not an empty one.
-            if (state.calls_loaded == 0)
-                state.empty_text = end.rc == API_ERR_TRANSPORT ? Text::calls_load_unanswered : Text::calls_load_refused;
+            state.complete = true;
+            state.empty_text = end.rc == API_ERR_TRANSPORT ? Text::calls_load_unanswered : Text::calls_load_refused;
+        } else {
+            // Nor does it end where a later page did not come: that page is asked for again from the end.
+            state.rest_failed = end.rc == API_ERR_TRANSPORT ? Text::calls_rest_unanswered : Text::calls_rest_refused;
         }
         state.loaded = true;
     }
