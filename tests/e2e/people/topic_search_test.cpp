@@ -74,6 +74,24 @@ TEST_F(TopicSearchTest, ASearchThatFailsIsToldAndNotTakenForNothingFound) {
     EXPECT_FALSE(results_show("could not") || results_show("did not answer"));
 }
 
+/// A search of the topics' titles that the service refuses or does not answer says so over the hits, whether topics
+/// shown already match or not: otherwise the topics that it would have found would look like none.
+TEST_F(TopicSearchTest, ASearchOfTheTitlesThatFailsIsTold) {
+    open_search();
+    const FailureCase cases[] = {
+        {{"messages.getForumTopics", localdc::RpcError{400, "CHANNEL_INVALID"}}, "could not be searched"},
+        {{"messages.getForumTopics"}, "Telegram did not answer, so the topics"},
+    };
+    for (const FailureCase& row : cases) {
+        // One key at a time: each text is asked for once. "w" is in the titles of topics that the forum has shown,
+        // "q" in none.
+        expect_told_in_window(
+            row, [&] { type(&row == &cases[0] ? "w" : "q"); }, results());
+        screenshot("topic_titles_search_failed");
+        press_key(RAWKEY_BACKSPACE);
+    }
+}
+
 TEST_F(TopicSearchTest, TheScopeCardSwitchesToAllChatsAndToPublicPostsForTags) {
     open_search();
     type("radio");

@@ -23,6 +23,8 @@
 #include "texts/topics.h"
 #include "worker/protocol/records/topics.h"
 
+#include <optional>
+
 namespace {
 
 /// The earliest day that the calendar offers: no chat has older messages.
@@ -35,6 +37,8 @@ struct {
     bool results_loading = false;         ///< A further page is under way.
     DialogIndex topics_forum = no_dialog; ///< Whose topics were searched last, and for what.
     std::string topics_searched;
+    bool messages_failed = false;         ///< The list says so already, in place of the hits.
+    std::optional<TextId> topics_failure; ///< Why the search of the titles found nothing; none while it did not fail.
 } state;
 
 /// The main window's parts that the search works on, from when it is built; none before.
@@ -89,6 +93,7 @@ void search_topics() {
         return;
     state.topics_forum = forum();
     state.topics_searched = text.substr(0, longest_topic_search);
+    state.topics_failure.reset();
     session.send(TopicSearchWanted{.forum = forum(), .query = std::string(text)});
 }
 
@@ -99,9 +104,31 @@ void request(ResultPage page) {
         session.send(ScopedSearchWanted{.chat = forum(), .further = page == ResultPage::further, .query = query()});
     state.results_loading = state.request_pending && page == ResultPage::further;
     if (page == ResultPage::first) {
+        state.messages_failed = false;
         list().set(MUIA_ChatList_EmptyText, std::string_view{});
         search_topics();
+        // The titles are searched once for each text, and their failure stands while the text does.
+        if (state.topics_failure)
+            list().set(MUIA_ChatList_EmptyText, cat_text(*state.topics_failure));
     }
+}
+
+/// A search of the titles that failed says so where the hits would stand, while nothing stands there, and over them
+/// while topics found here or messages do; a failed search of the messages says so first.
+void tell_topics_failure() {
+    if (!state.topics_failure || state.messages_failed)
+        return;
+    list().set(MUIA_ChatList_EmptyText, cat_text(*state.topics_failure));
+    list().set(MUIA_ChatList_Notice, cat_text(*state.topics_failure));
+}
+
+void take_topics_failure(TopicSearchFailed& failure) {
+    if (!search().active || failure.forum != forum() || state.topics_forum != failure.forum
+        || std::string_view(failure.query).substr(0, longest_topic_search) != state.topics_searched)
+        return;
+    state.topics_failure =
+        failure.rc == API_ERR_TRANSPORT ? Text::topic_titles_search_unanswered : Text::topic_titles_search_refused;
+    tell_topics_failure();
 }
 
 void take_results(ScopedSearchResults& results) {
@@ -117,6 +144,7 @@ void take_results(ScopedSearchResults& results) {
     // A search that failed found nothing, which is not "nothing found": it says so where the hits would stand, and
     // the hits of the text before go.
     if (results.rc != 0 && !results.further) {
+        state.messages_failed = true;
         list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
         list().set(MUIA_ChatList_EmptyText, cat_text(results.rc == API_ERR_TRANSPORT ? Text::topic_search_unanswered
                                                                                      : Text::topic_search_refused));
@@ -302,6 +330,7 @@ void register_topic_search(Registry& app) {
     app.on_id(RID_TOPICS_RESULT, open_result);
     app.on_id(RID_TOPICS_MORE_RESULTS, more_results);
     app.on<ScopedSearchResults>(take_results);
+    app.on<TopicSearchFailed>(take_topics_failure);
     app.on(member_picked, take_sender);
     app.on(topics_search_page_wanted, [] { request(ResultPage::first); });
 }
