@@ -209,9 +209,9 @@ TEST_F(Dialogs, AnArchivesFirstPageThatGotNoAnswerComesOnceTheServiceAnswers) {
     EXPECT_TRUE(flags.has(DialogPageFlag::archive));
     EXPECT_FALSE(flags.has(DialogPageFlag::last_page)) << "taken for the end of the archive";
     EXPECT_TRUE(flags.has(DialogPageFlag::asked_again));
-    forget_events();
 
-    server.world()->send_text(sam, robin, "Are you there?"); // the service speaks
+    // What came meanwhile, such as the answer to a ping, may already have let the page be asked again.
+    tick(); // the keep-alive's ping, which the service answers
     const Event page = await(WEVT_DIALOGS_MORE);
     EXPECT_EQ(page.rc, 0);
     EXPECT_TRUE(Flags<DialogPageFlag>::from_bits(page.b).has(DialogPageFlag::archive));
