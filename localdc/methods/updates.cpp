@@ -47,14 +47,17 @@ Json get_state(Call& call) {
     return call.view().state();
 }
 
-/// Channels have their own differences; the common one only says which have had news since the client's date.
+/// Channels have their own differences; the common one only says which have had news since the client's date: a
+/// message or another change of the channel's, or a read of the caller's own, which only the channel's difference
+/// tells.
 Json channels_with_news(const Call& call) {
     Json updates = Json::array();
     for (const auto& [peer, dialog] : call.me().dialogs) {
         if (!call.world.is_channel(peer))
             continue;
         const Box& box = call.world.box(peer);
-        if (box.changed >= call.number("date"))
+        const int32_t since = call.number("date");
+        if (box.changed >= since || (!dialog.channel_read.is_null() && dialog.channel_read_date >= since))
             updates.push_back(make("updateChannelTooLong", {{"channel_id", peer}, {"pts", box.pts}}));
     }
     return updates;
@@ -79,7 +82,8 @@ Json get_difference(Call& call) {
 }
 
 /// The caller's last read of the channel, among the updates from `pts` to `reached`, in the place of the pts that it
-/// names, as it was told then: its unread count is that of its time, and the client counts in what came after.
+/// names, as it was told then: its unread count is that of its time, and the client counts in what came after. A read
+/// at the pts that the client asks from may be one that it has not heard of yet, and so it is told again.
 void add_own_read(const Call& call, const Chat& channel, int32_t pts, int32_t reached, Json& difference) {
     const auto dialog = call.me().dialogs.find(channel.id);
     if (dialog == call.me().dialogs.end() || dialog->second.channel_read.is_null())
@@ -89,11 +93,19 @@ void add_own_read(const Call& call, const Chat& channel, int32_t pts, int32_t re
         difference["other_updates"].push_back(dialog->second.channel_read);
 }
 
+/// Whether the caller has read the channel at the pts that it asks from, which is the channel's last: nothing came
+/// after the read, which the difference then tells alone.
+bool read_at_the_end(const Call& call, const Chat& channel, int32_t pts) {
+    const auto dialog = call.me().dialogs.find(channel.id);
+    return dialog != call.me().dialogs.end() && !dialog->second.channel_read.is_null()
+           && dialog->second.channel_read.value("pts", 0) == pts;
+}
+
 Json get_channel_difference(Call& call) {
     const Chat& channel = call.chat();
     const Box& box = channel.box;
     const int32_t pts = checked_pts(call, box);
-    if (pts == box.pts)
+    if (pts == box.pts && !read_at_the_end(call, channel, pts))
         return make("updates.channelDifferenceEmpty", {{"final", true}, {"pts", pts}});
     if (pts < box.log_start || box.pts - pts > max_channel_gap) {
         Json answer =

@@ -194,6 +194,7 @@ void World::read_history(Id user, Id peer_id, int32_t max_id) {
         update["channel_id"] = peer_id;
         update["pts"] = box(peer_id).pts;
         dialog.channel_read = make("updateReadChannelInbox", std::move(update));
+        dialog.channel_read_date = now();
         notify(user, dialog.channel_read);
     } else {
         update["peer"] = peer(peer_id);

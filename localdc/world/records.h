@@ -74,6 +74,7 @@ struct Dialog : Bookmark {
     /// The `updateReadChannelInbox` of the last read of a channel, as it was told then. Being the reader's own, it is
     /// in no box of the channel, and the channel's differences tell it by the pts that it names.
     Json channel_read;
+    int32_t channel_read_date = 0; ///< when it was made, so that the common difference names the channel after it
 };
 
 /// A cloud password and the e-mail addresses around it.

@@ -11,7 +11,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Bookmark, read_inbox, read_outbox, draft, not
 // A world saved before a field was added reads it as its default.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Dialog, read_inbox, read_outbox, draft, notify_settings, folder,
                                                 unread_mark, view_forum_as_messages, translations_disabled, threads,
-                                                channel_read)
+                                                channel_read, channel_read_date)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Password, algorithm, verifier, hint, email, unconfirmed_email,
                                                 login_email, unconfirmed_login_email, reset_date, reset_declined)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(User, id, home_dc, profile, full, photo, behaviour, password, box, seq,

@@ -76,7 +76,7 @@ ApiValue<FoundPeers> api_contacts_search(MtpConnection& connection, std::string_
                                          size_t capacity) {
     TlWriter request{tl_id::contacts_search};
     request.u32(no_flags).string(query).i32(limit);
-    const Expected expected{.ctor = tl_id::contacts_found, .error_form = ErrorForm::none};
+    const Expected expected{.ctor = tl_id::contacts_found};
     return read_answer(rpc_invoke(connection, request), expected, [&](TlObject& answer) {
         FoundPeers found;
         add_new_peers(found.peers, answer, TlField::my_results, capacity);

@@ -17,6 +17,7 @@ struct FoundPeers {
     size_t own_count = 0; ///< So many, at the front, are the account's own contacts and chats.
 };
 
+/// A refusal keeps the error's name.
 ApiValue<FoundPeers> api_contacts_search(MtpConnection& connection, std::string_view query, int32_t limit,
                                          size_t capacity);
 

@@ -260,7 +260,8 @@ ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::str
     if (!offset.peer.valid())
         return API_ERR_BAD_ARG;
     const RpcAnswer answer = rpc_invoke(connection, search_request(query, kind, offset));
-    if (const ApiStatus status = answer.status(ErrorForm::none); !status.ok())
+    // The error's name goes with a refusal, for the chat list to say why.
+    if (const ApiStatus status = answer.status(ErrorForm::name); !status.ok())
         return status;
     TlReader reader = answer.fields();
     const auto header = tl_read_messages_header(reader, answer.ctor);

@@ -92,7 +92,7 @@ struct GlobalSearchPage {
 
 enum class GlobalSearchKind { text, hashtag };
 
-/// Up to 32 messages, whose chats and users go into the peer caches. Keeps no error text.
+/// Up to 32 messages, whose chats and users go into the peer caches. A refusal keeps the error's name.
 ApiValue<GlobalSearchPage> rpc_search_global(MtpConnection& connection, std::string_view query, GlobalSearchKind kind,
                                              const GlobalSearchOffset& offset = {});
 

@@ -3,6 +3,7 @@
 #include "mtproto/answer_readers.h"
 #include "mtproto/app_settings.h"
 #include "mtproto/inbox.h"
+#include "mtproto/last_call.h"
 #include "mtproto/trace.h"
 #include "tl/object.h"
 
@@ -16,6 +17,9 @@ constexpr int resends_max = 8;
 
 /// Set by `RpcAskedAt`.
 thread_local std::optional<Duration> asked_at;
+
+/// Of the calling thread's last call: see `rpc_last_call_unsent`.
+thread_local bool last_call_unsent = false;
 
 /// How long the next receive of a call may wait.
 Duration patience_left(Duration timeout) {
@@ -127,11 +131,15 @@ public:
     RpcAnswer run(const RpcOptions& options) {
         m_part_of = options.part_of;
         const Duration timeout = options.timeout.value_or(app_settings().receive_timeout);
-        if (!m_is_sent && patience_left(timeout) <= 0s)
+        if (!m_is_sent && patience_left(timeout) <= 0s) {
+            last_call_unsent = true;
             return {.failure = RpcFailure::receive}; // unsent: the service has not seen it
+        }
         Inbox inbox(m_connection);
-        if (!m_is_sent)
+        if (!m_is_sent) {
             send();
+            last_call_unsent = m_answer.failure == RpcFailure::send || m_answer.failure == RpcFailure::encrypt;
+        }
         for (int packets = 0; is_waiting(); ++packets) {
             if (packets == packets_per_call_max || m_fruitless_packets >= options.frame_limit) {
                 m_answer.failure = RpcFailure::no_result;
@@ -289,9 +297,14 @@ ApiStatus RpcAnswer::expect(uint32_t expected, ApiResult otherwise, ErrorForm fo
 }
 
 RpcAnswer rpc_invoke(MtpConnection& connection, const TlWriter& request, const RpcOptions& options) {
+    last_call_unsent = !request.ok();
     if (!request.ok())
         return {RpcFailure::bad_request};
     return Exchange(connection, request).run(options);
+}
+
+bool rpc_last_call_unsent() {
+    return last_call_unsent;
 }
 
 std::optional<uint64_t> rpc_send_ahead(MtpConnection& connection, const TlWriter& request) {
@@ -309,6 +322,7 @@ std::optional<uint64_t> rpc_send_ahead(MtpConnection& connection, const TlWriter
 
 RpcAnswer rpc_take_ahead(MtpConnection& connection, const TlWriter& request, uint64_t msg_id,
                          const RpcOptions& options) {
+    last_call_unsent = false;
     const auto found = std::ranges::find(connection.ahead, msg_id, &AheadRequest::msg_id);
     if (found == connection.ahead.end() || found->turned_down) {
         if (found != connection.ahead.end())

@@ -1,5 +1,7 @@
 #include "worker/request.h"
 
+#include "mtproto/last_call.h"
+#include "worker/not_sent.h"
 #include "worker/protocol/sending.h"
 
 std::optional<RawInputPeer> request_peer(DialogIndex dialog) {
@@ -48,4 +50,10 @@ bool worker_report_failure(std::string_view what, const ApiStatus& status) {
 void worker_chat_change_failed(const WorkerMsg& command, const ApiStatus& status) {
     worker_post_event(WEVT_CHAT_CHANGE_FAILED,
                       {.a = command.a, .b = command.code, .rc = command.b, .text = status.error});
+}
+
+ApiResult worker_failure_rc(const ApiStatus& status, bool asked) {
+    if (status.rc == API_ERR_TRANSPORT && (!asked || rpc_last_call_unsent()))
+        return API_ERR_NOT_SENT;
+    return status.rc;
 }

@@ -176,5 +176,49 @@ TEST_F(Differences, AChannelsDifferenceTellsTheCallersReadMadeSince) {
         EXPECT_NE(name_of(update), "updateReadChannelInbox");
 }
 
+// A read with no message after it is told too, and the common difference names its channel for it, though the channel
+// itself has not changed since the caller's date.
+TEST(ChannelRead, WithNothingAfterItIsToldByTheChannelsDifference) {
+    int32_t now = 1'700'000'000;
+    TestServer server{ServerOptions{.clock = [&now] { return now; }}};
+    const Id club = server.world()->add_chat(ChatKind::supergroup, sam, "Club", {me}).id;
+    int32_t last = 0;
+    {
+        const auto world = server.world();
+        world->send_text(sam, club, "one");
+        last = world->id_of(world->send_text(sam, club, "two"), me);
+    }
+    const Json state = server.call_as(me, make("updates.getState"));
+    const auto news_since = [&](int32_t date) {
+        const Json difference = server.call_as(
+            me, make("updates.getDifference", {{"pts", state["pts"]}, {"date", date}, {"qts", state["qts"]}}));
+        return difference.value("other_updates", Json::array()).size();
+    };
+    now += 60;
+    EXPECT_EQ(news_since(now), 0U) << "nothing since";
+    const int32_t pts = server.world()->box(club).pts;
+    const Json input = server.world()->input_channel(club);
+    const auto channel_difference = [&] {
+        return server.call_as(
+            me,
+            make("updates.getChannelDifference",
+                 {{"channel", input}, {"filter", make("channelMessagesFilterEmpty")}, {"pts", pts}, {"limit", 100}}));
+    };
+    EXPECT_EQ(name_of(channel_difference()), "updates.channelDifferenceEmpty");
+
+    server.world()->read_history(me, club, last);
+    EXPECT_EQ(news_since(now), 1U) << "the channel is named";
+    const Json difference = channel_difference();
+    EXPECT_EQ(name_of(difference), "updates.channelDifference");
+    EXPECT_TRUE(difference.value("new_messages", Json::array()).empty());
+    EXPECT_EQ(difference["pts"], pts);
+    EXPECT_TRUE(difference["final"]);
+    ASSERT_EQ(difference["other_updates"].size(), 1U);
+    const Json& read = difference["other_updates"][0];
+    EXPECT_EQ(name_of(read), "updateReadChannelInbox");
+    EXPECT_EQ(read["max_id"], last);
+    EXPECT_EQ(read["still_unread_count"], 0);
+}
+
 } // namespace
 } // namespace localdc

@@ -3,6 +3,7 @@
 #include "mtproto/app_settings.h"
 #include "mtproto/handshake.h"
 #include "mtproto/invokes.h"
+#include "mtproto/last_call.h"
 #include "mtproto/request_builders.h"
 #include "mtproto/send_code.h"
 #include "mtproto/session_file.h"
@@ -288,6 +289,19 @@ TEST_F(Call, AStopSignalEndsTheWait) {
     });
     EXPECT_EQ(call({.timeout = 1h}).failure, RpcFailure::receive);
     SetSignal(0, SIGBREAKF_CTRL_C);
+}
+
+/// Of a call without an answer it is known whether its request left: one that the service took may have been carried
+/// out, one whose time ran out before its turn or whose send failed was not.
+TEST_F(Call, TellsWhetherARequestWithoutAnAnswerLeft) {
+    EXPECT_EQ(call({.timeout = 0s}).status().rc, API_ERR_TRANSPORT);
+    EXPECT_TRUE(rpc_last_call_unsent()) << "its time ran out before it was sent";
+    server.mishandle_next(method, localdc::Mishap::drop_after);
+    EXPECT_EQ(call().status().rc, API_ERR_TRANSPORT);
+    EXPECT_FALSE(rpc_last_call_unsent()) << "carried out, and its answer lost";
+    EXPECT_EQ(call().status().rc, API_ERR_TRANSPORT);
+    EXPECT_TRUE(rpc_last_call_unsent()) << "sent on the socket that the loss closed";
+    EXPECT_EQ(server.requests(method).size(), 1U);
 }
 
 TEST_F(Call, ARequestThatLostAPieceIsNotSent) {

@@ -6,6 +6,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/mui/window.h"
 #include "texts/kit.h"
+#include "worker/protocol/not_sent.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ std::string gui_refusal_text(int32_t rc, std::string_view error, std::string_vie
                              std::string_view unanswered) {
     if (rc == API_ERR_TRANSPORT)
         return std::string(unanswered);
+    // What never went is certain not to have been done.
+    if (rc == API_ERR_NOT_SENT)
+        return format_text(refused, cat_text(Text::no_connection_reason));
     if (const auto wait = gui_flood_wait_seconds(error))
         return format_text(refused, gui_try_again_text(*wait));
     return format_text(refused, error.empty() ? std::string_view("?") : error);

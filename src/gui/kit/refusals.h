@@ -21,7 +21,8 @@ std::string gui_try_again_text(int32_t seconds);
 
 /// What a box says of a change that failed: `refused`, a format with one "%s", with the service's error name in its
 /// place, or with `gui_try_again_text` for a wait that the service asks for. Without an answer it is `unanswered`, as
-/// the service may have made the change all the same.
+/// the service may have made the change all the same; a request that never left (`API_ERR_NOT_SENT`) is `refused`
+/// for want of a connection.
 std::string gui_refusal_text(int32_t rc, std::string_view error, std::string_view refused, std::string_view unanswered);
 
 /// That text in a message box named `title` over `over`, which may be null.

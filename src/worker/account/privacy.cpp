@@ -1,10 +1,13 @@
-// The privacy settings as last loaded or saved. Every command ends with a snapshot of them.
+// The privacy settings as last loaded or saved. Every command ends with a snapshot of them. A load that got no answer
+// is made again for what it left unknown once the service has spoken since.
 
 #include "api/privacy.h"
 
 #include "api/call.h"
 #include "api/config.h"
 #include "base/ascii.h"
+#include "base/scope_exit.h"
+#include "mtproto/connection.h"
 #include "worker/account/account.h"
 #include "worker/protocol/privacy.h"
 #include "worker/request.h"
@@ -17,8 +20,6 @@ namespace gift_bit = tl_flag::disallowed_gifts_settings;
 
 using GlobalFlags = Flags<GlobalPrivacyFlag>;
 using Exceptions = std::span<const PrivacyRuleException>;
-
-constexpr int32_t no_session = -1;
 
 /// Kept as the service has them; "Archive and Mute" is the one archive setting that the GUI edits.
 constexpr GlobalFlags archive_flags{GlobalPrivacyFlag::keep_archived_unmuted, GlobalPrivacyFlag::keep_archived_folders};
@@ -33,10 +34,32 @@ constexpr std::pair<DisallowedGift, uint32_t> gift_bits[] = {
     {DisallowedGift::premium, gift_bit::disallow_premium_gifts},
 };
 
+/// The connection, and how many messages had come on it, when a load went unanswered.
+struct Silence {
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    static Silence now() {
+        const MtpConnection& connection = main_connection();
+        return {connection.socket_serial, connection.session.recv_count};
+    }
+    bool lasts() const { return *this == now(); }
+    bool operator==(const Silence&) const = default;
+};
+
 struct PrivacyState {
     std::array<std::optional<PrivacyRuleSet>, privacy_key_count> rules;
+    /// Why a rule that is not known is not: the result of its last load, 0 before any.
+    std::array<ApiResult, privacy_key_count> load_rc{};
     GlobalPrivacy global;
+    /// A load left something unknown for want of an answer: it is asked again once the service has spoken since.
+    std::optional<Silence> unanswered;
+    /// Since the GUI last asked: a service that speaks but leaves these calls unanswered holds the loop no longer.
+    int reloads = 0;
+    bool loading = false;
 };
+
+constexpr int most_reloads = 3;
 
 thread_local PrivacyState state;
 
@@ -78,11 +101,15 @@ PrivacyOffers privacy_offers() {
             .usd_withdraw_rate_x1000 = paid.usd_withdraw_rate_x1000};
 }
 
+/// The offers need the service's configuration, which is asked for once; not while the service says nothing.
 PrivacySettings worker_privacy_snapshot() {
-    PrivacySettings snapshot{.keys = {}, .global = state.global, .offers = privacy_offers()};
+    const bool heard = worker_connected() && !(state.unanswered && state.unanswered->lasts());
+    PrivacySettings snapshot{.keys = {}, .global = state.global, .offers = heard ? privacy_offers() : PrivacyOffers{}};
     for (size_t key = 0; key < privacy_key_count; ++key) {
         if (state.rules[key])
             snapshot.keys[key] = key_block(*state.rules[key]);
+        else
+            snapshot.keys[key].load_rc = state.load_rc[key];
     }
     return snapshot;
 }
@@ -98,20 +125,24 @@ void post_save_answer(std::string_view what, const ApiStatus& status) {
                       {.b = true, .rc = status.rc, .text = status.error, .data = attach(worker_privacy_snapshot())});
 }
 
-void load_rules(size_t key) {
+ApiResult load_rules(size_t key) {
     auto rules = api_account_get_privacy(main_connection(), static_cast<PrivacyKey>(key));
+    state.load_rc[key] = rules.rc;
     if (rules.ok()) {
         state.rules[key] = std::move(rules.value);
-        return;
+        return API_OK;
     }
     worker_report("getPrivacy %d rc=%d", key, rules.rc);
     state.rules[key].reset();
+    return rules.rc;
 }
 
 ApiStatus load_global() {
     const auto settings = api_account_get_global_privacy_settings(main_connection());
-    if (!settings.ok())
+    if (!settings.ok()) {
+        state.global.load_rc = settings.rc;
         return settings;
+    }
     state.global = {.flags = GlobalFlags::from_bits(settings.value.flags) | GlobalPrivacyFlag::loaded,
                     .message_price = static_cast<int32_t>(settings.value.message_price)};
     for (const auto& [gift, bit] : gift_bits)
@@ -119,12 +150,49 @@ ApiStatus load_global() {
     return API_OK;
 }
 
+/// Loads the rules and the settings beyond them: all of them, or only those that are not known. Once a call has got no
+/// answer the rest are not asked: they would wait as long in vain, one after another, and hold up every command behind
+/// them. They are asked once the service has spoken since.
+void load(bool all) {
+    const ScopedValue loading(state.loading, true);
+    state.unanswered.reset();
+    bool silent = !worker_connected();
+    for (size_t key = 0; key < privacy_key_count; ++key) {
+        if (!all && state.rules[key])
+            continue;
+        if (silent) {
+            state.rules[key].reset();
+            state.load_rc[key] = API_ERR_TRANSPORT;
+        } else {
+            silent = load_rules(key) == API_ERR_TRANSPORT;
+        }
+    }
+    if (all || !state.global.flags.has(GlobalPrivacyFlag::loaded)) {
+        if (silent) {
+            state.global = {.load_rc = API_ERR_TRANSPORT};
+        } else {
+            silent = load_global().rc == API_ERR_TRANSPORT;
+        }
+    }
+    if (silent)
+        state.unanswered = Silence::now();
+}
+
 void wk_acct_get_privacy() {
-    if (!worker_connected())
-        return worker_post_event(WEVT_PRIVACY, {.rc = no_session});
-    for (size_t key = 0; key < privacy_key_count; ++key)
-        load_rules(key);
-    load_global();
+    state.reloads = 0;
+    load(true);
+    post_snapshot(API_OK);
+}
+
+/// What a load left unknown for want of an answer is asked again once the service has spoken since, on this
+/// connection or the next.
+void load_what_went_unanswered() {
+    if (state.loading || !state.unanswered || state.unanswered->lasts() || state.reloads >= most_reloads
+        || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    ++state.reloads;
+    worker_report("getPrivacy: erneut, der Dienst spricht wieder");
+    load(false);
     post_snapshot(API_OK);
 }
 
@@ -228,5 +296,6 @@ void register_privacy(WorkerRegistry& registry) {
     registry.on_command(WCMD_SET_PRIVACY, wk_acct_set_privacy);
     registry.on_command(WCMD_SET_GLOBAL_PRIVACY, wk_acct_set_global_privacy);
     registry.on_command(WCMD_ACCOUNT_QUERY, show_read_times);
+    registry.on_after_command.add(load_what_went_unanswered);
     registry.on_logged_out.add([] { state = {}; });
 }

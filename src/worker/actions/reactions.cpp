@@ -3,6 +3,7 @@
 #include "api/members.h"
 #include "base/ascii.h"
 #include "worker/actions/actions.h"
+#include "worker/not_sent.h"
 #include "worker/peers/records.h"
 #include "worker/request.h"
 #include "worker/text/formats.h"
@@ -28,7 +29,8 @@ void send_reaction(WorkerMsg& command) {
     if (status.ok())
         return;
     worker_report("Reaktion fehlgeschlagen: %s", error_or_no_answer(status));
-    worker_post_event(WEVT_REACTION_FAILED, {.a = command.a, .text = status.error});
+    worker_post_event(WEVT_REACTION_FAILED,
+                      {.a = command.a, .rc = worker_failure_rc(status, peer.has_value()), .text = status.error});
 }
 
 struct ReactionQuery {

@@ -4,6 +4,7 @@
 #include "api/message_actions.h"
 #include "base/latin1.h"
 #include "worker/dialogs/rows.h"
+#include "worker/not_sent.h"
 #include "worker/request.h"
 
 #include <algorithm>
@@ -17,9 +18,10 @@ bool is_among(int32_t id, std::span<const int32_t> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void deletion_failed(DialogIndex dialog, int32_t first_kept, const ApiStatus& status) {
+void deletion_failed(DialogIndex dialog, int32_t first_kept, const ApiStatus& status, bool asked = true) {
     worker_report("Löschen fehlgeschlagen: %s"_l1, error_or_no_answer(status));
-    worker_post_event(WEVT_DELETE_FAILED, {.a = dialog, .b = first_kept, .text = status.error});
+    worker_post_event(WEVT_DELETE_FAILED,
+                      {.a = dialog, .b = first_kept, .rc = worker_failure_rc(status, asked), .text = status.error});
 }
 
 /// Returns how many of them, from the first on, are gone; a failure is told.
@@ -85,7 +87,7 @@ void wk_dlg_delete_messages(DialogIndex dialog, std::span<const int32_t> ids, bo
         return;
     const auto peer = request_peer(dialog);
     if (!peer)
-        return deletion_failed(dialog, ids.front(), worker_unusable_result());
+        return deletion_failed(dialog, ids.front(), worker_unusable_result(), false);
     const auto deleted = ids.first(delete_in_batches(dialog, *peer, ids, revoke));
     for (const int32_t id : deleted)
         worker_post_event(WEVT_MSG_DELETED, {.a = dialog, .rc = id});

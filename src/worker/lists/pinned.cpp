@@ -3,6 +3,7 @@
 #include "base/ascii.h"
 #include "worker/lists/digests.h"
 #include "worker/lists/message_lists.h"
+#include "worker/not_sent.h"
 #include "worker/peers/message_facts.h"
 #include "worker/request.h"
 
@@ -22,7 +23,8 @@ void pin_message(WorkerMsg& command) {
     if (const ApiStatus status = peer ? change_pins(*peer, command.b, command.text) : worker_unusable_result();
         !status.ok()) {
         worker_report("Anheften fehlgeschlagen: %s", error_or_no_answer(status));
-        return worker_post_event(WEVT_PIN_FAILED, {.a = command.a, .text = status.error});
+        return worker_post_event(
+            WEVT_PIN_FAILED, {.a = command.a, .rc = worker_failure_rc(status, peer.has_value()), .text = status.error});
     }
     wk_hist_search_filter(command.a, 0);
 }

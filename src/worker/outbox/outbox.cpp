@@ -219,8 +219,7 @@ void show(const OutboxEntry& entry) {
     record->id = entry.id;
     record->send_state = entry.state;
     record->unsaved = is_unsaved(entry);
-    if (!entry.files.empty())
-        record->media_text = txt_to_utf8(FilePart(entry.files.front().path));
+    wk_outbox_file_look(entry, *record);
     worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = entry.id, .data = attach(std::move(*record))});
 }
 
@@ -566,6 +565,44 @@ void take_chosen_options(OutboxEntry& entry, DialogIndex dialog) {
     }
 }
 
+/// The row that a new message for the chat goes to, with the outbox loaded and room in it for one more message, all
+/// the pieces of a long text counting as one. Nothing when there is no such row, or when the outbox is full, which the
+/// log tells naming `what` as dropped.
+const DialogEntry* row_with_room(DialogIndex dialog, std::string_view what) {
+    const DialogEntry* row = worker_dialog(dialog);
+    if (!row)
+        return nullptr;
+    load();
+    if (state.entries.size() >= most_waiting) {
+        worker_report("Ausgang voll: %s verworfen", what);
+        return nullptr;
+    }
+    return row;
+}
+
+/// The entries of one message for the chat, or for the topic of its row: one for each piece of a text too long for one
+/// message, else one. Each is made now and has a random id of its own, which it keeps for every send; what it sends is
+/// for the caller to fill in. Nothing, and the outbox keeps nothing, where `row_with_room` finds no room or a random
+/// number could not be had, which the log tells: a long text is kept whole or not at all.
+std::optional<std::vector<OutboxEntry>> new_entries(DialogIndex dialog, std::string_view what, size_t count = 1) {
+    const DialogEntry* row = row_with_room(dialog, what);
+    if (!row)
+        return std::nullopt;
+    std::vector<OutboxEntry> entries;
+    for (size_t index = 0; index < count; ++index) {
+        const std::optional<uint64_t> random_id = cv_random_id();
+        if (!random_id) {
+            worker_report("Ausgang: keine Zufallszahl");
+            return std::nullopt;
+        }
+        entries.push_back({.random_id = *random_id,
+                           .peer = row->peer,
+                           .thread_id = row->thread_id,
+                           .date = static_cast<UnixTime>(worker_now())});
+    }
+    return entries;
+}
+
 /// Whether a copy is one that the outbox wrote plain. One of an entry kept before that was written down is judged as
 /// then: not a link, and not sealed by its head.
 bool is_plain_copy(const OutboxFile& file) {
@@ -617,61 +654,34 @@ void seal_plain_copies() {
 } // namespace
 
 bool wk_outbox_keep_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {
-    const DialogEntry* row = worker_dialog(dialog);
-    if (!row || markup.empty())
+    if (markup.empty())
         return false;
-    load();
-    if (state.entries.size() >= most_waiting) {
-        worker_report("Ausgang voll: Nachricht verworfen");
-        return false;
-    }
     std::vector<OutgoingText> pieces = wk_text_split_message(markup);
-    const int32_t first_piece = pieces.size() > 1 ? state.lowest_id - 1 : 0;
-    std::vector<OutboxEntry> entries;
-    for (OutgoingText& piece : pieces) {
-        const std::optional<uint64_t> random_id = cv_random_id();
-        if (!random_id) {
-            worker_report("Ausgang: keine Zufallszahl");
-            return false;
-        }
-        OutboxEntry entry{.random_id = *random_id,
-                          .peer = row->peer,
-                          .thread_id = row->thread_id,
-                          .reply_id = std::exchange(reply_id, 0),
-                          .first_piece = first_piece,
-                          .date = static_cast<UnixTime>(worker_now()),
-                          .text = std::move(piece.text),
-                          .entities = std::move(piece.entities)};
+    std::optional<std::vector<OutboxEntry>> entries = new_entries(dialog, "Nachricht", pieces.size());
+    if (!entries)
+        return false;
+    const int32_t first_piece = pieces.size() > 1 ? state.lowest_id - 1 : 0; // the id that `add` gives the first
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        OutboxEntry& entry = (*entries)[index];
+        entry.reply_id = std::exchange(reply_id, 0);
+        entry.first_piece = first_piece;
+        entry.text = std::move(pieces[index].text);
+        entry.entities = std::move(pieces[index].entities);
         if (author == TextAuthor::user)
             take_chosen_options(entry, dialog);
-        entries.push_back(std::move(entry));
     }
-    // All pieces or none: a long text is not cut short by a missing random number.
-    for (OutboxEntry& entry : entries)
+    for (OutboxEntry& entry : *entries)
         add(std::move(entry));
-    return !entries.empty();
+    return !entries->empty();
 }
 
 bool wk_outbox_keep_place(DialogIndex dialog, const OutboxPlace& place, int32_t reply_id) {
-    const DialogEntry* row = worker_dialog(dialog);
-    if (!row)
+    std::optional<std::vector<OutboxEntry>> entries = new_entries(dialog, "Standort");
+    if (!entries)
         return false;
-    load();
-    if (state.entries.size() >= most_waiting) {
-        worker_report("Ausgang voll: Standort verworfen");
-        return false;
-    }
-    const std::optional<uint64_t> random_id = cv_random_id();
-    if (!random_id) {
-        worker_report("Ausgang: keine Zufallszahl");
-        return false;
-    }
-    OutboxEntry entry{.random_id = *random_id,
-                      .peer = row->peer,
-                      .thread_id = row->thread_id,
-                      .reply_id = reply_id,
-                      .date = static_cast<UnixTime>(worker_now()),
-                      .place = place};
+    OutboxEntry& entry = entries->front();
+    entry.reply_id = reply_id;
+    entry.place = place;
     take_chosen_options(entry, dialog);
     add(std::move(entry));
     return true;
@@ -693,14 +703,9 @@ bool wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t rep
 
 bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths, std::string_view caption,
                          int32_t reply_id, uint32_t file_flags) {
-    const DialogEntry* row = worker_dialog(dialog);
-    if (!row || paths.empty())
+    const DialogEntry* row = paths.empty() ? nullptr : row_with_room(dialog, "Datei");
+    if (!row)
         return false;
-    load();
-    if (state.entries.size() >= most_waiting) {
-        worker_report("Ausgang voll: Datei verworfen");
-        return false;
-    }
     OutboxEntry entry{.peer = row->peer,
                       .thread_id = row->thread_id,
                       .reply_id = reply_id,
@@ -725,8 +730,7 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
     entry.text = std::move(parsed.text);
     entry.entities = std::move(parsed.entities);
     add(std::move(entry));
-    worker_reconnect_now();
-    flush();
+    wk_outbox_send_kept();
     return true;
 }
 

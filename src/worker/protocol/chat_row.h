@@ -201,6 +201,7 @@ struct ChatRowList {
     std::vector<ChatListRow> rows;
     bool more = false; ///< A further page can be asked for.
     int32_t total = 0; ///< Of the whole search; on the first page only.
+    std::string error; ///< The service's error, when it refused the search.
 };
 
 struct PeerSearchList {

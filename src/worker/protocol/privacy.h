@@ -27,6 +27,8 @@ struct PrivacyKeyBlock {
     static constexpr size_t most_exceptions = 64;
 
     bool loaded = false;
+    /// Why it is not `loaded`: the result of its last load (`API_ERR_TRANSPORT` for no answer), 0 before any.
+    int32_t load_rc = 0;
     PrivacyBaseRule rule = PrivacyBaseRule::everybody;
     Flags<PrivacyExtraRule> options{};
     std::vector<PrivacyException> exceptions{};
@@ -60,6 +62,7 @@ struct GlobalPrivacy {
     Flags<GlobalPrivacyFlag> flags{}; ///< A save takes `hide_read_times`, `require_premium` and `show_gifts_button`.
     int32_t message_price = 0;        ///< The stars that somebody who is no contact pays for a message.
     Flags<DisallowedGift> disallowed_gifts{};
+    int32_t load_rc = 0; ///< Why they are not `loaded`, as `PrivacyKeyBlock::load_rc`.
 };
 
 /// What the service offers this account.

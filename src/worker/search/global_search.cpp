@@ -51,7 +51,7 @@ void add_peer(ChatRowList& list, PeerRef peer, RowFlag2 origin) {
 void search_peers(std::string_view query) {
     const auto found =
         api_contacts_search(main_connection(), txt_to_utf8(query), peer_search_limit, ChatRowList::most_rows);
-    ChatRowList list;
+    ChatRowList list{.error = found.error};
     for (size_t i = 0; i < found.value.peers.size(); ++i)
         add_peer(list, found.value.peers[i],
                  i < found.value.own_count ? RowFlag2::own_result : RowFlag2::global_result);
@@ -100,13 +100,14 @@ void wk_search_clear_state(ChatListRow& row) {
 ApiResult wk_search_messages(ChatRowList& page, GlobalSearchKind kind, std::string_view query, SearchCursor& cursor) {
     if (!worker_connected()) {
         cursor.reset();
-        return API_ERR_BAD_ARG;
+        return API_ERR_TRANSPORT;
     }
     const auto search = kind == GlobalSearchKind::hashtag ? api_channels_search_posts : api_messages_search_global;
     for (int calls = 0; calls < most_message_calls && cursor && page.rows.empty() && worker_connected(); ++calls) {
         const ApiValue<GlobalSearchPage> found = search(main_connection(), txt_to_utf8(query), *cursor);
         if (!found.ok()) {
             cursor.reset();
+            page.error = found.error;
             return found.rc;
         }
         if (cursor->message_id == 0)

@@ -14,6 +14,7 @@ void wk_search_clear_state(ChatListRow& row);
 using SearchCursor = std::optional<GlobalSearchOffset>;
 
 /// Fills `page` with the next hits in all chats or public posts, and moves the cursor on. `query` is program text.
+/// Without a connection it fails as unanswered (`API_ERR_TRANSPORT`); a refusal leaves the service's error in `page`.
 ApiResult wk_search_messages(ChatRowList& page, GlobalSearchKind kind, std::string_view query, SearchCursor& cursor);
 
 void register_global_search(WorkerRegistry& registry);

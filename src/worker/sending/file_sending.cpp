@@ -2,6 +2,7 @@
 #include "base/ascii.h"
 #include "core/text_encoding.h"
 #include "crypto/sealed_parts.h"
+#include "picture/probe.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/files/downloads.h"
@@ -9,6 +10,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
+#include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
 #include "worker/text/markup.h"
@@ -23,6 +25,8 @@ constexpr int32_t largest_photo = 10 * 1024 * 1024;
 constexpr int32_t percent = 100;
 constexpr std::string_view jpeg_type = "image/jpeg";
 constexpr size_t sealed_start_size = 64;
+/// As much of a waiting picture as is read for its size: the headers of a photo come first, before its pixels.
+constexpr size_t picture_head_size = 256 * 1024;
 /// The GUI writes pasted pictures to such files, and leaves it to us to delete them.
 constexpr std::string_view clipboard_file_start = "T:Corvalen-Ablage-";
 
@@ -109,6 +113,29 @@ private:
     bool m_is_converted = false;
     std::optional<SecretBytes> m_converted_bytes; ///< the JPEG made from a sealed copy
 };
+
+/// The size that a photo has once it is sent: upright, and no larger than the side that it is converted to. Nothing
+/// for a file whose picture cannot be read, which goes as it is.
+std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFileFlag> flags) {
+    std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
+    if (!reader)
+        return std::nullopt;
+    Bytes head(static_cast<size_t>(std::min<uint64_t>(reader->size(), picture_head_size)));
+    if (!reader->read_exactly(head))
+        return std::nullopt;
+    std::optional<PictureInfo> info = img_declared_size(head);
+    if (!info)
+        return std::nullopt;
+    if (swaps_sides(info->orientation))
+        std::swap(info->width, info->height);
+    const int side = flags.has(SendFileFlag::large_pictures) ? large_picture_side : normal_picture_side;
+    const int longer = std::max(info->width, info->height);
+    if (longer > side) {
+        info->width = std::max(1, static_cast<int>(int64_t{info->width} * side / longer));
+        info->height = std::max(1, static_cast<int>(int64_t{info->height} * side / longer));
+    }
+    return info;
+}
 
 void post_outcome(DialogIndex dialog, bool sent, ProgressSource source) {
     worker_post_event(WEVT_PROGRESS, {.a = dialog, .b = sent ? transfer_done : transfer_failed, .rc = source});
@@ -264,6 +291,24 @@ ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, con
     return status;
 }
 
+void wk_outbox_file_look(const OutboxEntry& entry, CVChatMsg& record) {
+    if (entry.files.empty())
+        return;
+    const OutboxFile& file = entry.files.front();
+    const Flags<SendFileFlag> flags = entry.flags();
+    record.media_text = FilePart(file.path);
+    record.flags.set(MessageFlag::has_media);
+    const bool as_photo = type_of(file.source()).kind == UploadedMediaKind::photo && !flags.has(SendFileFlag::as_file);
+    if (const std::optional<PictureInfo> size = as_photo ? sent_photo_size(file, flags) : std::nullopt) {
+        record.flags.set(MessageFlag::has_picture);
+        record.pic_w = static_cast<uint16_t>(size->width);
+        record.pic_h = static_cast<uint16_t>(size->height);
+        return;
+    }
+    const std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
+    record.media_size = reader ? static_cast<uint32_t>(std::min<uint64_t>(reader->size(), UINT32_MAX)) : 0;
+}
+
 bool wk_outbox_went_as_photo(const OutboxEntry& entry) {
     if (entry.is_album() || entry.files.empty() || entry.flags().has(SendFileFlag::as_file))
         return false;
@@ -306,4 +351,13 @@ void wk_post_transfer_outcome(DialogIndex dialog, bool sent, Flags<SendFileFlag>
 void register_file_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_FILE, send_file);
     registry.on_command(WCMD_SEND_ALBUM, send_album);
+    // As a text, a file or an album is kept and shown at once while the service is slow, and goes once the call under
+    // way is over; only a topic still to be made needs the service first.
+    const auto can_take = [](const WorkerMsg& command) {
+        const DialogIndex dialog = SendFileTarget::unpack(command.a).dialog;
+        const DialogEntry* row = worker_logged_in() ? worker_dialog(dialog) : nullptr;
+        return row && row->thread_id != pending_topic_thread;
+    };
+    registry.take_during_calls(WCMD_SEND_FILE, can_take);
+    registry.take_during_calls(WCMD_SEND_ALBUM, can_take);
 }

@@ -12,6 +12,7 @@
 
 class WorkerRegistry;
 class RawInputPeer;
+struct CVChatMsg;
 struct OutboxEntry;
 
 /// The rc of a failure event when no request was made.
@@ -41,6 +42,10 @@ bool wk_send_prepare(DialogIndex dialog);
 /// upload that went through is kept and used again while the worker runs, so that only the send is repeated. A file
 /// that cannot be read gives `API_ERR_BAD_ARG`.
 ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer);
+/// What the message of a waiting file shows until the service has it, as it will show once sent: a photo's place of
+/// its sent size, which stays empty as the picture is not the service's yet, or a file's name and size. An album
+/// shows its first file.
+void wk_outbox_file_look(const OutboxEntry& entry, CVChatMsg& record);
 /// Whether the last send of a waiting message's single file asked for a photo: only then can a refusal be of the
 /// picture as a photo, so that it may go again as a file. A document or a GIF that is refused stays refused.
 bool wk_outbox_went_as_photo(const OutboxEntry& entry);

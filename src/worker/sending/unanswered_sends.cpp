@@ -8,6 +8,7 @@
 #include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
+#include "worker/updates/pump.h"
 
 #include <vector>
 
@@ -35,23 +36,16 @@ thread_local std::vector<UnansweredSend> unanswered; ///< Oldest first.
 void learn_unanswered_sends() {
     if (unanswered.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
         return;
-    MtpConnection& connection = main_connection();
     bool caught_up = false;
     std::erase_if(unanswered, [&](const UnansweredSend& send) {
         if (send.waits_for_the_service())
             return false;
-        DialogEntry* row = worker_dialog(wk_outbox_dialog_of(send.peer, send.thread_id));
-        if (row && row->peer.kind == PeerKind::channel)
-            rpc_note_channel_gap(connection, *row);
-        else
-            connection.need_difference = true;
+        worker_fetch_missed(wk_outbox_dialog_of(send.peer, send.thread_id));
         caught_up = true;
         return true;
     });
-    if (caught_up) {
+    if (caught_up)
         worker_report("Senden ohne Antwort: wird nachgeholt");
-        worker_pump_again();
-    }
 }
 
 } // namespace

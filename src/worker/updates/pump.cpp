@@ -11,6 +11,7 @@
 #include "worker/updates/update_handlers.h"
 
 #include <deque>
+#include <optional>
 #include <set>
 
 namespace {
@@ -18,9 +19,26 @@ namespace {
 constexpr int channels_per_run = 2;
 
 /// What has been tried since the last keep-alive tick, and is not tried again before the next.
-struct PumpState {
+struct Guards {
     bool gap_guard = false;
     std::set<DialogIndex> failed_channels;
+};
+
+/// Catch-ups owed to changes that the service may have made without telling, which go past the guards: each stays
+/// owed until its sequence has been fetched, and one that got no answer is asked for again once the service speaks.
+struct Owed {
+    bool common = false;
+    std::set<DialogIndex> channels;
+    std::optional<uint32_t> unanswered_at; ///< The frames that had come when the last of them went unanswered.
+
+    bool any() const { return common || !channels.empty(); }
+    void unanswered() { unanswered_at = main_connection().session.recv_count; }
+    /// Whether the service has spoken since the last of them went unanswered, or none has been tried yet.
+    bool may_try() const { return !unanswered_at || *unanswered_at != main_connection().session.recv_count; }
+};
+
+struct PumpState : Guards {
+    Owed owed;
 };
 
 thread_local PumpState state;
@@ -77,7 +95,8 @@ void start_afresh() {
     worker_post_event(WEVT_HISTORY_STALE, {.a = no_dialog});
 }
 
-void fetch_difference(std::string_view reason) {
+/// Whether the common sequence has been fetched, and so owes nothing more: false when it went unanswered.
+bool fetch_difference(std::string_view reason) {
     MtpConnection& connection = main_connection();
     const int32_t old_pts = connection.pts;
     const Difference difference = api_updates_get_difference(connection, DifferenceMerge().callback());
@@ -87,19 +106,19 @@ void fetch_difference(std::string_view reason) {
     if (difference.rc == DifferenceResult::invoke_failed) {
         connection.need_difference = true;
         state.gap_guard = true;
-    } else if (difference.rc != DifferenceResult::ok || difference.too_long) {
+        return false;
+    }
+    if (difference.rc != DifferenceResult::ok || difference.too_long) {
         start_afresh();
     } else if (connection.need_difference && connection.pts != old_pts) {
         state.gap_guard = false; // There is more than one call takes.
         worker_pump_again();
     }
+    return true;
 }
 
-void worker_catch_up(std::string_view reason) {
-    worker_reset_silence();
-    if (!worker_connected())
-        return;
-
+/// Whether the common sequence has been fetched, or found where it was.
+bool catch_up_common(std::string_view reason) {
     MtpConnection& connection = main_connection();
     const bool was_asked_for = rpc_clear_need_difference(connection) || connection.gap_pending;
     const StateCheck check = api_updates_check_state(connection);
@@ -109,9 +128,22 @@ void worker_catch_up(std::string_view reason) {
             start_afresh();
         else
             connection.need_difference = true;
-    } else if (check.moved || was_asked_for) {
-        fetch_difference(reason);
+        return check.rc == StateResult::no_state;
     }
+    return !(check.moved || was_asked_for) || fetch_difference(reason);
+}
+
+void worker_catch_up(std::string_view reason) {
+    worker_reset_silence();
+    if (!worker_connected())
+        return;
+    const bool fetched = catch_up_common(reason);
+    if (!state.owed.common)
+        return;
+    if (fetched)
+        state.owed.common = false;
+    else
+        state.owed.unanswered();
 }
 
 void close_common_gap() {
@@ -144,6 +176,11 @@ void catch_up_channel(DialogIndex dialog) {
         row.channel_gap = true;
         state.failed_channels.insert(dialog);
     }
+    // Owed only while it goes unanswered: a refusal is an answer, and the channel is tried again at the tick as any.
+    if (difference.rc == invoke_failed && state.owed.channels.contains(dialog))
+        state.owed.unanswered();
+    else
+        state.owed.channels.erase(dialog);
     // A refusal may mean that the channel is closed to us now, and then there is nothing to try again.
     if (difference.too_long || (difference.rc != ok && difference.rc != invoke_failed))
         wk_dlg_refresh(dialog);
@@ -186,17 +223,37 @@ void worker_update_pump() {
     worker_run_follow_ups();
 }
 
+/// An owed catch-up that went unanswered goes again as soon as the service has spoken since, not at the next tick.
+void lift_guards_for_owed() {
+    if (!state.owed.any() || !state.owed.may_try())
+        return;
+    MtpConnection& connection = main_connection();
+    state.owed.unanswered_at.reset();
+    if (state.owed.common) {
+        state.gap_guard = false;
+        connection.need_difference = true;
+    }
+    std::erase_if(state.owed.channels, [&](DialogIndex dialog) {
+        DialogEntry* row = worker_dialog(dialog);
+        state.failed_channels.erase(dialog);
+        if (row)
+            rpc_note_channel_gap(connection, *row);
+        return !row;
+    });
+}
+
 /// Every service call takes updates off the socket, which then raises no signal for them.
 void look_for_leftovers() {
     const MtpConnection& connection = main_connection();
     if (!worker_logged_in() || !worker_connected())
         return;
+    lift_guards_for_owed();
     if (!connection.events.empty() || connection.any_channel_gap || (connection.need_difference && !state.gap_guard))
         worker_pump_again();
 }
 
 void allow_retries() {
-    if (!std::exchange(state, {}).failed_channels.empty())
+    if (!std::exchange(static_cast<Guards&>(state), {}).failed_channels.empty())
         main_connection().any_channel_gap = true;
 }
 
@@ -208,6 +265,17 @@ void forget_dialogs() {
 }
 
 } // namespace
+
+void worker_fetch_missed(DialogIndex dialog) {
+    DialogEntry* row = worker_dialog(dialog);
+    if (row && row->peer.kind == PeerKind::channel)
+        state.owed.channels.insert(dialog);
+    else
+        state.owed.common = true;
+    state.owed.unanswered_at.reset();
+    lift_guards_for_owed();
+    worker_pump_again();
+}
 
 void register_update_pump(WorkerRegistry& registry) {
     registry.on_updates.add(worker_update_pump);

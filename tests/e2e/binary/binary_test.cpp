@@ -73,7 +73,8 @@ TEST_F(RealProgram, LogsInSendsAMessageAndQuits) {
     const std::optional<Rect> window = desktop.window_box("Corvalen");
     ASSERT_TRUE(window);
     ASSERT_TRUE(repeat_until_request("messages.getHistory", [&] { XServer::click(window->origin() + first_chat); }));
-    XServer::click({window->x + window->width * 3 / 4, window->bottom() - composer_above_end});
+    // The middle of the window is the composer's whether or not the info panel stands beside the chat.
+    XServer::click({window->x + window->width / 2, window->bottom() - composer_above_end});
     XServer::type("Hello from a real window\n");
     ASSERT_TRUE(await_request("messages.sendMessage"));
     EXPECT_EQ(server.last_request("messages.sendMessage")["message"], "Hello from a real window");

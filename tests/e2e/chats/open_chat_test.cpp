@@ -1,5 +1,6 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/messages/messages.h"
@@ -440,6 +441,89 @@ TEST_F(OpenChatTest, AHitOfTheListSearchOpensItsChatAtTheMessage) {
     click(row_of("Jonas Weber"));
     await([&] { return view_shows("An otter in the canal"); });
     screenshot("list_search");
+}
+
+/// While the program is not connected, the chat's header does not say that the person is online, as it cannot know:
+/// it says when she was seen as far as it knows, until the connection is back.
+TEST_F(OpenChatTest, TheHeaderTellsNobodyOnlineWhileTheProgramIsNotConnected) {
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    const auto header_shows = [&](std::string_view text) { return shows_in(main_window().chat_header, text); };
+    await([&] { return header_shows("online"); });
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+    await([&] { return header_shows("last seen at"); });
+    EXPECT_FALSE(header_shows("online"));
+    screenshot("header_not_connected");
+
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return header_shows("online"); });
+    EXPECT_FALSE(header_shows("last seen"));
+}
+
+/// While the list search waits for the service, its section of messages says that it searches; a search that the
+/// service refuses or leaves unanswered, or that cannot be made offline, says so in place of "No messages found", and
+/// the chats that the filter found here stay shown. A refused search of chats by name is told beside the count.
+TEST_F(OpenChatTest, AListSearchThatWaitsOrFailsSaysSoAndKeepsTheChatsFoundHere) {
+    plant({{100, "The weather turned at noon"}});
+    // The text comes at once, as from the clipboard: typed, each letter would be searched for first.
+    const auto search_for = [&](std::string_view text) {
+        click(main_window().chat_search_field);
+        press_key(RAWKEY_ESC);
+        main_window().chat_search_field->set(MUIA_String_Contents, text);
+        settle();
+    };
+    server.mishandle_next("messages.searchGlobal", localdc::Mishap::hold_answer);
+    search_for("weat");
+    await_request("messages.searchGlobal");
+    EXPECT_TRUE(list_shows("Searching ..."));
+    EXPECT_TRUE(list_shows("Weather Bot"));
+    EXPECT_FALSE(list_shows("No messages found"));
+    screenshot("list_search_waiting");
+    server.release_answers();
+    await([&] { return list_shows("Found 1 message"); });
+    EXPECT_FALSE(list_shows("Searching ..."));
+
+    struct Case {
+        const char* what;
+        std::function<void()> trouble;
+        std::vector<std::string_view> told;
+    };
+    const Case cases[] = {
+        {"refused",
+         [&] {
+             server.fail_next("messages.searchGlobal", {400, "SEARCH_QUERY_EMPTY"});
+         },
+         {"Search failed: SEARCH_QUERY_EMPTY"}},
+        {"unanswered",
+         [&] { server.mishandle_next("messages.searchGlobal", localdc::Mishap::ignore); },
+         {"No answer from Telegram"}},
+        {"chats refused",
+         [&] {
+             server.fail_next("contacts.search", {400, "QUERY_TOO_SHORT"});
+         },
+         {"Found 1 message", "Search failed: QUERY_TOO_SHORT"}},
+        {"offline",
+         [&] {
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+             wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+         },
+         {"No answer from Telegram"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.trouble();
+        search_for("weat");
+        await([&] { return list_shows(each.told.back()); });
+        for (const std::string_view told : each.told)
+            EXPECT_TRUE(list_shows(told)) << told;
+        EXPECT_TRUE(list_shows("Weather Bot"));
+        EXPECT_FALSE(list_shows("No messages found"));
+        EXPECT_FALSE(list_shows("Searching ..."));
+        screenshot(std::string("list_search_") + each.what);
+    }
 }
 
 /// A chat opened while the service holds back its answer shows its history once the answer is given up on and the

@@ -275,12 +275,12 @@ TEST_F(PollTest, APollStaysInItsWindowUntilTheServiceHasIt) {
 }
 
 /// A poll whose send got no answer, though the service took it, goes again as the same send when Create is pressed
-/// once more: the service has it once, and the window closes as for a poll that went.
+/// once more before it shows in the chat: the service has it once, and the window closes as for a poll that went.
 TEST_F(PollTest, APollTriedAgainAfterASilenceIsInTheChatOnce) {
     open_chat("Ridge Quiz", "Channel created");
     open_poll_window();
     type("Tea or coffee?\n\nTea\nCoffee");
-    server.mishandle_next("messages.sendMedia", localdc::Mishap::drop_after);
+    server.mishandle_next("messages.sendMedia", localdc::Mishap::hold_answer);
     std::string told;
     meanwhile([&] {
         told = box_text();
@@ -288,6 +288,8 @@ TEST_F(PollTest, APollTriedAgainAfterASilenceIsInTheChatOnce) {
     });
     click("Create");
     await_request("messages.sendMedia");
+    for (int step = 0; step < 12 && told.empty(); ++step)
+        advance_for_worker(std::chrono::seconds(5)); // the answer's time runs out
     await([&] { return !told.empty(); });
     EXPECT_THAT(told, testing::HasSubstr("it is not known whether the poll was sent"));
     ASSERT_TRUE(has_window("New poll"));

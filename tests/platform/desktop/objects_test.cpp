@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "platform/desktop/mui/balance.h"
 #include "platform/desktop/mui/list.h"
 #include "platform/desktop/mui/menu.h"
@@ -402,24 +403,6 @@ TEST_F(Notes, HaveEvenMarginsAndAFullHeightButton) {
     EXPECT_NEAR(top - text.bottom(), note.bottom() - bottom, scaled(4));
 }
 
-/// A place is kept with the scale it was taken at, so that a window kept at 1x is as roomy at 2x; a place from a file
-/// that kept no scale is taken in pixels as it stands.
-TEST_F(ScaledObjects, APlaceKeptAtAnotherScaleIsScaledAndAnOldOneTakenAsItStands) {
-    ASSERT_TRUE(
-        write_file("ENVARC:SCALED.layout", bytes_of("window.KEPT 10 20 300 200 100\nwindow.OLD 30 40 500 300\n")));
-    application().set(MUIA_Application_Base, "SCALED");
-    const auto open_window = [&](std::string_view id) {
-        return open(mui::make<mui::Window>(MUIA_Window_ID(id), probe(left)));
-    };
-    EXPECT_EQ(open_window("KEPT")->box(), Rect(20, 40, 600, 400));
-    EXPECT_EQ(open_window("OLD")->box(), Rect(30, 40, 500, 300));
-
-    application().call(MUIM_Application_Save);
-    const std::optional<Bytes> saved = read_file("ENVARC:SCALED.layout", 4096);
-    ASSERT_TRUE(saved);
-    EXPECT_THAT(std::string(saved->begin(), saved->end()), testing::HasSubstr("window.KEPT 20 40 600 400 200\n"));
-}
-
 } // namespace
 
 /// A screen of 1280x860 at each scale, under a window manager whose frame, and the menu bar of a window with menus,
@@ -475,12 +458,50 @@ TEST_P(SmallScreen, EveryWindowOpensWholeInsideTheWorkArea) {
             << entry.what << ": " << testing::PrintToString(window->box());
         application().remove(*window);
     }
+}
 
-    // A box kept on an unscaled desktop comes back as much larger as the scale is.
-    ASSERT_TRUE(write_file("ENVARC:SMALL.layout", bytes_of("window.KEPT 64 42 1152 750 100\n")));
+/// A window's place is kept with the scale and the work area that it was taken on. On this screen, whose pixels stay
+/// whatever the scale, a place kept at 150% comes back at 100% in the pixels it was kept in, and the other way round:
+/// the window covers as much of the screen as it did. One kept on a smaller screen at another scale, as a denser
+/// monitor at a higher scale gives, covers the same share of this one; one kept without its work area, as an older
+/// version kept it, is taken as it stands. Whatever does not fit is cut to the room.
+TEST_P(SmallScreen, AKeptPlaceCoversTheSameShareOfTheScreenAtAnyScale) {
+    const int scale = GetParam();
+    const int other = scale == 150 ? 100 : 150;
+    struct Case {
+        const char* what;
+        std::string kept;        ///< The numbers after the window's name.
+        std::optional<Rect> box; ///< None: the whole room.
+    };
+    const Case cases[] = {
+        {"the whole screen, kept at 150%", "0 0 1280 860 150 1280 860", std::nullopt},
+        {"a part of it, kept at another scale", format_text("100 200 800 500 %ld 1280 860", other),
+         Rect{100, 200, 800, 500}},
+        {"kept at another scale on a screen of half the size", format_text("50 100 400 250 %ld 640 430", other),
+         Rect{100, 200, 800, 500}},
+        {"kept without its work area", format_text("100 200 800 500 %ld", other), Rect{100, 200, 800, 500}},
+        {"kept at this scale on a larger screen", format_text("0 0 2000 1500 %ld 2560 1720", scale), std::nullopt},
+    };
+    std::string layout;
+    for (size_t index = 0; index < std::size(cases); ++index)
+        layout += format_text("window.W%ld %s\n", index, cases[index].kept);
+    ASSERT_TRUE(write_file("ENVARC:SMALL.layout", bytes_of(layout)));
     application().set(MUIA_Application_Base, "SMALL");
-    mui::Window* kept = open(program(MUIA_Window_ID("KEPT"), mui::make<Probe>()));
-    EXPECT_TRUE(whole_on_screen(*kept, true)) << "a box kept at 100%: " << testing::PrintToString(kept->box());
+    MenuStripItems menus;
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const Case& entry = cases[index];
+        mui::Window* window = open(mui::make<mui::Window>(
+            menu_build_strip({}, menus), MUIA_Window_ID(format_text("W%ld", index)), mui::make<Probe>()));
+        EXPECT_EQ(window->box(), entry.box.value_or(window->room())) << entry.what << " at " << scale << "%";
+        EXPECT_TRUE(whole_on_screen(*window, true)) << entry.what << " at " << scale << "%";
+    }
+
+    // Each is kept anew with this scale and this work area.
+    application().call(MUIM_Application_Save);
+    const std::optional<Bytes> saved = read_file("ENVARC:SMALL.layout", 4096);
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(std::string(saved->begin(), saved->end()),
+                testing::HasSubstr(format_text("window.W1 100 200 800 500 %ld 1280 860\n", scale)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SmallScreen, testing::Values(100, 150, 200));

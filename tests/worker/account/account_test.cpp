@@ -11,6 +11,7 @@ namespace {
 using localdc::Json;
 using localdc::make;
 using testing::ElementsAre;
+using namespace std::chrono_literals;
 
 constexpr localdc::Id robin = localdc::first_account.id;
 constexpr localdc::Id sam = localdc::second_account.id;
@@ -213,6 +214,45 @@ TEST_F(Privacy, AKeyThatFailsToLoadLeavesTheOthers) {
     EXPECT_FALSE(shown[PrivacyKey::phone_number].loaded);
     EXPECT_EQ(shown[PrivacyKey::birthday].rule, PrivacyBaseRule::contacts);
     EXPECT_TRUE(shown[PrivacyKey::unpaid_messages].loaded);
+}
+
+/// Behind a silent service the load asks no more once a call has got no answer, so that it holds up the commands behind
+/// it no longer than one call would; what it left unknown is asked again once the service has spoken since.
+TEST_F(Privacy, AnUnansweredLoadStopsAndIsMadeAgainOnceTheServiceSpeaks) {
+    server.mishandle_next("account.getPrivacy", localdc::Mishap::ignore);
+    send(WCMD_GET_PRIVACY);
+    ASSERT_TRUE(server.wait_for("account.getPrivacy"));
+    clock.advance(11s); // the answer's time runs out
+    EXPECT_EQ(await_snapshot(), 0);
+    for (size_t key = 0; key < privacy_key_count; ++key) {
+        EXPECT_FALSE(shown.keys[key].loaded) << key;
+        EXPECT_EQ(shown.keys[key].load_rc, API_ERR_TRANSPORT) << key;
+    }
+    EXPECT_FALSE(shown.global.flags.has(GlobalPrivacyFlag::loaded));
+    EXPECT_EQ(shown.global.load_rc, API_ERR_TRANSPORT);
+    EXPECT_EQ(server.requests("account.getPrivacy").size(), 1U);
+    EXPECT_TRUE(server.requests("account.getGlobalPrivacySettings").empty());
+
+    send(WCMD_GET_ACCOUNT_TTL); // answered: the service speaks again
+    await(WEVT_ACCOUNT_TTL);
+    EXPECT_EQ(await_snapshot(), 0);
+    for (size_t key = 0; key < privacy_key_count; ++key)
+        EXPECT_TRUE(shown.keys[key].loaded) << key;
+    EXPECT_EQ(shown[PrivacyKey::phone_number].rule, PrivacyBaseRule::contacts);
+    EXPECT_TRUE(shown.global.flags.has(GlobalPrivacyFlag::loaded));
+    EXPECT_EQ(server.requests("account.getPrivacy").size(), 1 + privacy_key_count);
+}
+
+/// A refusal is no silence: the other rules are loaded, and the refused one is not asked again unasked.
+TEST_F(Privacy, ARefusedRuleIsToldByItsResult) {
+    server.fail_next("account.getPrivacy", {400, "PRIVACY_KEY_INVALID"});
+    load();
+    EXPECT_EQ(shown[PrivacyKey::phone_number].load_rc, API_ERR_RPC);
+    EXPECT_TRUE(shown[PrivacyKey::last_seen].loaded);
+    send(WCMD_GET_ACCOUNT_TTL);
+    await(WEVT_ACCOUNT_TTL);
+    settle();
+    EXPECT_TRUE(take_all(WEVT_PRIVACY).empty());
 }
 
 TEST_F(Privacy, RulesAreSentInOrderWithoutThoseThatRepeatTheBaseRule) {

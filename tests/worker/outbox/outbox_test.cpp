@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -1455,10 +1456,14 @@ TEST_F(StalledKills, APlaceWhoseAnswerAKillCutOffArrivesOnce) {
     EXPECT_EQ(again.special_kind, SpecialKind::place);
     EXPECT_EQ(await(WEVT_OUTBOX_SENT).b, shown.id);
 
+    // On a loaded machine the kept place was seen to go more than twice before its answer came. What this checks is
+    // that every try carries the first one's random id and that the chat has the place once.
     const auto requests = server.requests("messages.sendMedia");
-    ASSERT_EQ(requests.size(), 2U);
-    EXPECT_EQ(requests[0].body["random_id"], requests[1].body["random_id"]);
-    EXPECT_EQ(requests[1].body["media"]["_"], "inputMediaVenue");
+    ASSERT_GE(requests.size(), 2U);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.body["random_id"], requests[0].body["random_id"]);
+        EXPECT_EQ(request.body["media"]["_"], "inputMediaVenue");
+    }
     std::vector<std::string> places;
     const auto world = server.world();
     for (const int32_t id : world->history(robin, sam)) {
@@ -1660,6 +1665,149 @@ TEST_F(Stalled, AFileAndAnAlbumWhoseUploadsStallGoOnceWhenTheServiceIsBack) {
                                      std::pair(std::string("Two of them"), std::string("messageMediaPhoto")),
                                      std::pair(std::string(""), std::string("messageMediaPhoto"))))
         << status_log();
+}
+
+/// Sends that the service carries out and then stalls on, so that each is told as unanswered when its own wait runs
+/// out, and after each the service goes on. Each is caught up as soon as it does, whatever came before it in the same
+/// keep-alive period: a catch-up made for an earlier send, or one that itself went unanswered. Each message is shown
+/// once and is at the service once; a text from the outbox goes again under its random id.
+class UnansweredSends : public StalledKills {
+protected:
+    enum class Step {
+        number,               ///< the account's number, which no outbox keeps
+        text,                 ///< a text, which the outbox sends again
+        number_unanswered_up, ///< a number, and the first try to catch it up gets no answer
+    };
+
+    /// Moves to a supergroup of Sam's and Robin's.
+    void move_to_a_supergroup() {
+        stop_worker();
+        where = server.world()->add_chat(localdc::ChatKind::supergroup, sam, "Club", {robin}).id;
+        clock.set_pace(ManualClock::Pace::running);
+        log_in();
+        clock.set_pace(ManualClock::Pace::frozen);
+        chat = dialog_of(where);
+        forget_events();
+    }
+
+    /// The texts of Robin's messages in the chat at the service, a shared number as "number".
+    std::vector<std::string> robins_messages() {
+        std::vector<std::string> found;
+        const auto world = server.world();
+        for (const int32_t id : world->history(robin, where)) {
+            const localdc::Message& message = world->message_at(robin, where, id);
+            if (message.from == robin)
+                found.push_back(message.content.contains("media") ? "number" : message.content.value("message", ""));
+        }
+        return found;
+    }
+
+    /// Takes each step within one keep-alive period, and checks what the chat shows and the service has.
+    void run(std::span<const Step> steps) {
+        tick(); // a keep-alive period begins
+        forget_events();
+        const std::set<int32_t> before = server.world()->history(robin, where);
+        std::vector<std::string> expected = robins_messages();
+        std::map<int32_t, int> shown;
+        for (const Step step : steps) {
+            const std::string text = "Text " + std::to_string(++m_written);
+            ASSERT_NO_FATAL_FAILURE(take(step, text));
+            expected.push_back(step == Step::text ? text : "number");
+            for (const CVChatMsg& message : take_messages())
+                ++shown[message.id];
+            forget_events();
+        }
+        EXPECT_EQ(robins_messages(), expected) << "each once";
+        for (const int32_t id : server.world()->history(robin, where)) {
+            if (!before.contains(id)) {
+                EXPECT_EQ(shown[id], 1) << "message " << id << " shown so often";
+            }
+        }
+    }
+
+    localdc::Id where = sam;
+
+private:
+    void take(Step step, const std::string& text) {
+        const char* method = step == Step::text ? "messages.sendMessage" : "messages.sendMedia";
+        const bool in_channel = where != sam;
+        const char* fetch = in_channel ? "updates.getChannelDifference" : "updates.getDifference";
+        const size_t asked = server.requests(method).size();
+        const size_t fetched = server.requests(fetch).size();
+        server.mishandle_next(method, Mishap::hold_answer);
+        int32_t stand_in = 0;
+        if (step == Step::text) {
+            send(WCMD_SEND_MESSAGE, chat, 0, text);
+            stand_in = await_message(WEVT_OUTBOX_MESSAGE).id;
+        } else {
+            send(WCMD_SHARE_PHONE, chat);
+        }
+        ASSERT_TRUE(server.wait_for(method, asked + 1)); // carried out, its answer held back
+        server.faults()->stall = true;
+        ASSERT_NO_FATAL_FAILURE(wait_in_silence(step == Step::text ? "Ausgang: keine Antwort" : "keine Antwort"));
+        if (step != Step::text) {
+            EXPECT_EQ(await(WEVT_PHONE_SHARE_FAILED).text, "") << "unanswered, not refused";
+        }
+
+        // The first call of the catch-up: for the common sequence its state, else the channel's difference.
+        const char* first_call = in_channel ? fetch : "updates.getState";
+        const size_t first_calls = server.requests(first_call).size();
+        if (step == Step::number_unanswered_up)
+            server.mishandle_next(first_call, Mishap::ignore);
+        server.faults()->stall = false;
+        server.release_answers();
+        size_t fetches = fetched + 1;
+        if (step == Step::number_unanswered_up) {
+            ASSERT_TRUE(server.wait_for(first_call, first_calls + 1));
+            ASSERT_NO_FATAL_FAILURE(wait_in_silence(in_channel ? "rc=124" : "getState rc="));
+            server.world()->send_text(sam, where == sam ? robin : where, "Still there?"); // the service speaks again
+            fetches += in_channel ? 1 : 0;
+        }
+        if (step == Step::text) {
+            ASSERT_TRUE(server.wait_for(method, asked + 2)) << "not sent again\n" << status_log();
+            EXPECT_EQ(await(WEVT_OUTBOX_SENT).b, stand_in);
+            const auto requests = server.requests(method);
+            EXPECT_EQ(requests[asked].body["random_id"], requests[asked + 1].body["random_id"]);
+        } else {
+            ASSERT_TRUE(server.wait_for(fetch, fetches)) << "not caught up\n" << status_log();
+        }
+        settle();
+        EXPECT_THAT(take_all(WEVT_OUTBOX_SENT), testing::IsEmpty()) << "a stand-in went twice";
+    }
+
+    /// Lets the clock run, a second at a time, until the log tells `told`: a call's wait that begins only after the
+    /// first steps still runs out, as the service stays silent.
+    void wait_in_silence(std::string_view told) {
+        std::atomic<bool> told_now = false;
+        std::thread clock_hand([&] {
+            while (!told_now) {
+                clock.advance(1s);
+                std::this_thread::sleep_for(2ms);
+            }
+        });
+        await_status(told);
+        told_now = true;
+        clock_hand.join();
+    }
+
+    int m_written = 0;
+};
+
+TEST_F(UnansweredSends, EachIsCaughtUpAsSoonAsTheServiceGoesOn) {
+    using enum Step;
+    struct Case {
+        bool in_supergroup; ///< whose messages its own sequence holds; the cases with Sam come first
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {{false, {number, number}}, {false, {text, number}},         {false, {number, text}},
+                          {false, {text, text}},     {false, {number_unanswered_up}}, {true, {number, number}},
+                          {true, {text, number}},    {true, {number_unanswered_up}}};
+    for (const Case& taken : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &taken - cases);
+        if (taken.in_supergroup && where == sam)
+            move_to_a_supergroup();
+        ASSERT_NO_FATAL_FAILURE(run(taken.steps));
+    }
 }
 
 /// Edits cut off by a kill, one waiting for the stalled service and two held behind it, go again at the next start:

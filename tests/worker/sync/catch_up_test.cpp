@@ -216,6 +216,26 @@ TEST_P(StalledCatchUp, MessagesAfterAReadElsewhereStayUnread) {
     EXPECT_EQ(m_unread, 2);
 }
 
+/// Read on another device while away, with nothing written after it: once caught up, nothing is unread. The read comes
+/// later than the chat's last change, which the client knows of already.
+TEST_P(StalledCatchUp, AReadElsewhereWithNothingAfterItLeavesNothingUnread) {
+    clock.advance(1min);
+    const size_t fetched = server.requests("updates.getDifference").size();
+    server.drop_connections(); // the catch-up after it moves the client's date on
+    ASSERT_TRUE(server.wait_for("updates.getDifference", fetched + 1));
+    settle();
+    server.faults()->lose_updates = true;
+    {
+        const auto world = server.world();
+        world->read_history(robin, m_peer, *world->history(robin, m_peer).rbegin());
+    }
+    server.faults()->lose_updates = false;
+    server.drop_connections();
+    const DialogIndex dialog = dialog_of(m_peer);
+    await(WEVT_READ_INBOX, [&](const Event& event) { return event.a == dialog && event.b == 0; });
+    expect_equal_views();
+}
+
 /// A stalled program finds a burst of pushes waiting when it goes on.
 TEST_P(StalledCatchUp, ABurstOfChangesAfterAStalledProgram) {
     server.faults()->withhold_updates = true;

@@ -257,6 +257,10 @@ inline constexpr mui::Method<void(std::span<const ChatListRow> rows)> MUIM_ChatL
 /// A page of found messages. Null drops them all, and their section.
 inline constexpr mui::Method<void(const ChatRowList* page, ResultPage which)> MUIM_ChatList_AddSearchResults{
     0xC3560190};
+/// What the section of found messages says on a line under their count, or in place of "No messages found": that the
+/// search waits, or why it failed. It shows the section before a page has come; empty says nothing more. A new filter
+/// and a null page drop it.
+inline constexpr mui::Method<void(std::string_view note)> MUIM_ChatList_SetSearchNote{0xC35601C4};
 /// Reports `MUIA_ChatList_SearchChanged`.
 inline constexpr mui::Method<void()> MUIM_ChatList_SearchTick{0xC35601A8};
 

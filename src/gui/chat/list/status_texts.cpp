@@ -8,6 +8,8 @@ namespace {
 
 constexpr int days_per_week = 7;
 
+StatusHearing hearing;
+
 TextId bot_word(BotSuffix suffix) {
     switch (suffix) {
     case BotSuffix::app:
@@ -64,14 +66,19 @@ std::string chat_status(const ChatListRow& chat) {
     if (chat.member_count < 0)
         return std::string(cat_text(is_channel ? Text::peer_channel : Text::peer_group));
     const std::string members = ChatList_CountText(chat.member_count, is_channel);
-    const bool tells_online = !is_channel && chat.online_count > 0 && chat.online_count <= chat.member_count;
+    const bool tells_online =
+        !is_channel && chat.online_count > 0 && chat.online_count <= chat.member_count && !hearing.lost_at;
     return tells_online ? cat_format(Text::members_and_online, members, chat.online_count) : members;
 }
 
 } // namespace
 
+StatusHearing& ChatList_StatusHearing() {
+    return hearing;
+}
+
 bool is_online(const ChatListRow& row, UnixTime now) {
-    return row.status_kind == UserStatusKind::online && row.status_time > now;
+    return row.status_kind == UserStatusKind::online && row.status_time > now && !hearing.lost_at;
 }
 
 PeerStatus ChatList_StatusText(const ChatListRow& row) {
@@ -87,6 +94,8 @@ PeerStatus ChatList_UserStatusText(const ChatListRow& row) {
         return {bot_status(row)};
     if (is_online(row, time_now()))
         return {std::string(cat_text(Text::peer_online)), true};
+    if (row.status_kind == UserStatusKind::online && hearing.lost_at)
+        return {last_seen_text(std::min(row.status_time, *hearing.lost_at))};
     if (row.status_kind == UserStatusKind::online || row.status_kind == UserStatusKind::offline)
         return {last_seen_text(row.status_time)};
     return {std::string(cat_text(vague_last_seen(row.status_kind)))};

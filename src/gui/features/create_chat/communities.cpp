@@ -42,6 +42,7 @@ struct {
     std::vector<CommunityRow> roles;
     int32_t first_community = -1;
     bool busy = false;
+    mui::Window* waiting = nullptr; ///< The window that sleeps until the answer.
 } state;
 
 void build_windows() {
@@ -111,10 +112,17 @@ std::optional<bool> gui_community_visibility_ask(mui::Window* over, TextId confi
     return *answer == 0;
 }
 
+TextId title_of(const mui::Window* window) {
+    return window == state.new_window ? Text::new_community : Text::community_title;
+}
+
+/// The window sleeps until the answer, and its title says that it waits for Telegram.
 void send_operation(mui::Window* window, const SeamCommand auto& operation) {
     state.busy = session.send(operation);
-    if (state.busy)
-        window->set(MUIA_Window_Sleep, true);
+    if (state.busy) {
+        state.waiting = window;
+        gui_show_pending(window, cat_text(title_of(window)), true);
+    }
 }
 
 void open_new_community() {
@@ -241,10 +249,8 @@ void community_done(CommunityAnswer& answer) {
         return;
     }
     state.busy = false;
-    if (state.window) {
-        state.window->set(MUIA_Window_Sleep, false);
-        state.new_window->set(MUIA_Window_Sleep, false);
-    }
+    if (mui::Window* waiting = std::exchange(state.waiting, nullptr))
+        gui_show_pending(waiting, cat_text(title_of(waiting)), false);
     if (!for_edited)
         return;
     if (answer.rc != 0) {

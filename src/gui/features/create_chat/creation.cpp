@@ -10,6 +10,7 @@
 #include "gui/features/create_chat/parts.h"
 #include "gui/kit/chat_picker/chat_picker.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/group_hooks.h"
@@ -163,6 +164,11 @@ void build_channel_window() {
         button_row(state.channel_buttons, {Text::picker_create, Text::button_cancel}, RID_NEWCHANNEL_BUTTONS));
 }
 
+/// The channel window's title: it makes a channel, or a channel's discussion group.
+std::string_view channel_window_title() {
+    return cat_text(state.discussion_created ? Text::side_menu_new_group : Text::side_menu_new_channel);
+}
+
 /// Without blanks around it; nothing when it is empty or too long, which the field then shows.
 std::optional<std::string> gui_newgroup_read_title(InputGroup& group, TextEdit& field) {
     const std::string title(trim(field.get(MUIA_String_Contents)));
@@ -299,7 +305,7 @@ void create_channel() {
     if (!session.send(CreateChat{.request = std::move(request)}))
         return;
     state.creating = Creating::channel;
-    state.channel_window->set(MUIA_Window_Sleep, true);
+    gui_show_pending(state.channel_window, channel_window_title(), true);
 }
 
 void press_channel_button() {
@@ -351,7 +357,7 @@ void tell_unanswered(mui::Window* over) {
 
 void channel_created(const ChatCreated& answer) {
     mui::Window* window = state.channel_window;
-    window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(window, channel_window_title(), false);
     const std::string_view error = answer.error;
     if (answer.rc != 0) {
         if (error == "NO_CHAT_TITLE")
@@ -377,8 +383,7 @@ void group_created(const ChatCreated& answer) {
     // The member picker stays for a refusal that another choice of members may avoid.
     const bool picker_ends = answer.rc == 0 || error == "NO_CHAT_TITLE";
     mui::Window* picker = gui_picker_group_created(picker_ends);
-    if (state.group_window)
-        state.group_window->set(MUIA_Window_Sleep, false);
+    gui_show_pending(state.group_window, cat_text(Text::side_menu_new_group), false);
     if (answer.rc == 0) {
         if (state.group_window)
             close_dialog(state.group_window);
@@ -459,8 +464,7 @@ void register_create_chat(Registry& app) {
     app.on(open_new_discussion_group, gui_discussion_new_group);
     app.on(new_group_requested, [] {
         state.creating = Creating::group;
-        if (state.group_window)
-            state.group_window->set(MUIA_Window_Sleep, true);
+        gui_show_pending(state.group_window, cat_text(Text::side_menu_new_group), true);
     });
     app.on_id(RID_NEWGROUP_BUTTONS, press_group_button);
     app.on_id(RID_NEWGROUP_NAME_ENTER, choose_members);

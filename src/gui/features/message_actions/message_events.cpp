@@ -26,10 +26,11 @@ void show_failure(std::string_view title, std::string_view button, std::string_v
     Requester_Message(gui_main_window(), {}, title, button, "%s", text);
 }
 
-/// What a box says of a failure whose record has no result code: an empty `error` means that no answer came.
-std::string failure_text(std::string_view error, TextId refused, TextId unanswered) {
-    return gui_refusal_text(error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC, error, cat_text(refused),
-                            cat_text(unanswered));
+/// What a box says of a failed change: refused, not answered, or certain not to have been made as its request never
+/// left. Without a result code an empty `error` means that no answer came.
+std::string failure_text(int32_t rc, std::string_view error, TextId refused, TextId unanswered) {
+    const int32_t result = rc != 0 ? rc : error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC;
+    return gui_refusal_text(result, error, cat_text(refused), cat_text(unanswered));
 }
 
 void option_failed(PollOptionFailed& answer) {
@@ -53,13 +54,13 @@ void option_failed(PollOptionFailed& answer) {
 void reaction_failed(ReactionFailed& answer) {
     std::string text;
     if (answer.error.empty())
-        text = cat_text(Text::reaction_unanswered);
+        text = failure_text(answer.rc, answer.error, Text::reaction_failed_other, Text::reaction_unanswered);
     else if (answer.error == "REACTION_INVALID")
         text = cat_text(Text::reaction_not_allowed);
     else if (answer.error == "PREMIUM_ACCOUNT_REQUIRED")
         text = cat_text(Text::reaction_needs_premium);
     else
-        text = failure_text(answer.error, Text::reaction_failed_other, Text::reaction_unanswered);
+        text = failure_text(answer.rc, answer.error, Text::reaction_failed_other, Text::reaction_unanswered);
     show_failure(cat_text(Text::reaction_failed_title), cat_text(Text::ok_default_button), text);
 }
 
@@ -88,12 +89,12 @@ void on_failure(Registry& app, TextId title, TextId text, TextId button) {
 
 /// A refusal names the service's reason, or the wait that it asks for; without an answer, whether the change was made
 /// is not known.
-void change_failed(std::string_view error, TextId title, TextId refused, TextId unanswered) {
-    show_failure(cat_text(title), cat_text(Text::ok_default_button), failure_text(error, refused, unanswered));
+void change_failed(int32_t rc, std::string_view error, TextId title, TextId refused, TextId unanswered) {
+    show_failure(cat_text(title), cat_text(Text::ok_default_button), failure_text(rc, error, refused, unanswered));
 }
 
 void pin_failed(PinFailed& failure) {
-    change_failed(failure.error, Text::pin_message_title, Text::pin_failed, Text::pin_unanswered);
+    change_failed(failure.rc, failure.error, Text::pin_message_title, Text::pin_failed, Text::pin_unanswered);
 }
 
 struct PollChangeTexts {
@@ -122,15 +123,15 @@ void poll_change_failed(PollChangeFailed& failure) {
     if (failure.chat == gui_current_chat())
         action_parts().chat_view->call(MUIM_ChatView_ForgetPollChoice, failure.message);
     const auto [title, refused, unanswered] = poll_change_texts(failure.change);
-    change_failed(failure.error, title, refused, unanswered);
+    change_failed(0, failure.error, title, refused, unanswered);
 }
 
 void edit_failed(EditFailed& failure) {
-    change_failed(failure.error, Text::edit_message, Text::edit_failed, Text::edit_unanswered);
+    change_failed(0, failure.error, Text::edit_message, Text::edit_failed, Text::edit_unanswered);
 }
 
 void delete_failed(DeleteFailed& failure) {
-    change_failed(failure.error, Text::delete_message_title, Text::delete_failed, Text::delete_unanswered);
+    change_failed(failure.rc, failure.error, Text::delete_message_title, Text::delete_failed, Text::delete_unanswered);
 }
 
 void forwarded_later(ForwardedLater& answer) {

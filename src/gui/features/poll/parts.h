@@ -62,6 +62,13 @@ struct PollState {
     bool sending = false;
     int32_t reply_to = 0; ///< What the poll being sent answers; the reply ends only once the service has the poll.
     int32_t attempt = 0;  ///< Counts the polls begun: each try of one poll goes as the same send.
+    /// The question and the options of the last try. When it got no answer the service may have the poll all the
+    /// same: once it shows in the chat the window goes, as after a send.
+    struct {
+        bool unanswered = false;
+        std::string question;
+        std::vector<std::string> answers;
+    } last_try;
     /// Sending silently or at a time, as chosen for the last try: a try after a failure keeps it, unless the send menu
     /// chooses anew.
     SendOptions chosen_options;

@@ -1,10 +1,13 @@
 // Sending the poll: what the fields and settings hold becomes a request for the worker.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/features/poll/parts.h"
 #include "gui/kit/refusals.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/composing.h"
+#include "gui/session/messages/messages.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -111,11 +114,16 @@ bool pollwin_send() {
         chosen = gui_send_options_flush();
     }
     poll.chosen_options = chosen;
+    decltype(poll.last_try) last_try{
+        .unanswered = false, .question = std::string(request->question.view()), .answers = {}};
+    for (const auto& answer : request->answers)
+        last_try.answers.emplace_back(answer.view());
     if (!session.send(
             SendPoll{.chat = chat, .reply_to = reply_to, .attempt = poll.attempt, .poll = std::move(*request)}))
         return false;
     poll.sending = true;
     poll.reply_to = reply_to;
+    poll.last_try = std::move(last_try);
     gui_show_pending(poll.window, cat_text(Text::poll_title), true);
     return true;
 }
@@ -131,19 +139,48 @@ bool sending_answered(DialogIndex chat) {
     return true;
 }
 
-void poll_sent(PollSent& sent) {
-    if (!sending_answered(sent.chat))
-        return;
-    if (poll.reply_to != 0 && gui_reply_target(sent.chat) == poll.reply_to)
+/// The poll is in the chat: the reply that it answered ends, and the window goes.
+void poll_went(DialogIndex chat) {
+    poll.last_try.unanswered = false;
+    if (poll.reply_to != 0 && gui_reply_target(chat) == poll.reply_to)
         gui_reply_clear();
     pollwin_close();
 }
 
+void poll_sent(PollSent& sent) {
+    if (sending_answered(sent.chat))
+        poll_went(sent.chat);
+}
+
 /// The window keeps the poll, so that nothing typed is lost; without an answer the poll may be in the chat already.
 void poll_failed(PollFailed& failure) {
-    mui::Window* over = sending_answered(failure.chat) && is_open(poll.window) ? poll.window : gui_main_window();
+    const bool ours = sending_answered(failure.chat);
+    if (ours)
+        poll.last_try.unanswered = failure.rc == API_ERR_TRANSPORT;
+    mui::Window* over = ours && is_open(poll.window) ? poll.window : gui_main_window();
     gui_tell_refusal(over, cat_text(Text::poll_failed_title), failure.rc, failure.error, cat_text(Text::poll_failed),
                      cat_text(Text::poll_send_unanswered));
+}
+
+/// Whether a poll of the chat is the one whose last try got no answer: an own poll with its question and options.
+bool is_last_try(const CVChatMsg& message) {
+    if (!message.is_outgoing() || !message.poll || message.poll->question.view() != poll.last_try.question
+        || message.poll->answers.size() != poll.last_try.answers.size())
+        return false;
+    for (size_t index = 0; index < poll.last_try.answers.size(); ++index) {
+        if (message.poll->answers[index].text.view() != poll.last_try.answers[index])
+            return false;
+    }
+    return true;
+}
+
+/// The service had the poll whose try got no answer, and shows it in the chat now: the window goes as after a send.
+/// A try that waits meanwhile is answered by its own event.
+void follow_arrival(const CVChatMsg& message) {
+    if (!poll.last_try.unanswered || poll.sending || !is_open(poll.window) || poll.chat != gui_current_chat()
+        || !is_last_try(message))
+        return;
+    poll_went(poll.chat);
 }
 
 } // namespace
@@ -151,6 +188,7 @@ void poll_failed(PollFailed& failure) {
 void register_poll_sending(Registry& app) {
     app.on<PollSent>(poll_sent);
     app.on<PollFailed>(poll_failed);
+    app.on(open_chat_message_added, follow_arrival);
 }
 
 } // namespace pollwin_parts

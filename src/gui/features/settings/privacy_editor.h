@@ -50,8 +50,11 @@ struct EditorAction {
 
 struct PrivacyEditorState {
     std::unique_ptr<PrivacySettings> settings; ///< As the worker last sent them; none before.
-    std::optional<PrivacyKey> key;             ///< Of the rule being edited.
-    PrivacyKeyBlock working;                   ///< The rule as edited.
+    bool loading = false;                      ///< They have been asked for, and the answer has not come.
+    /// A row clicked before its value was known: its editor opens when the settings come, or a box says why not.
+    std::optional<PrivacyKey> open_when_loaded;
+    std::optional<PrivacyKey> key; ///< Of the rule being edited.
+    PrivacyKeyBlock working;       ///< The rule as edited.
     bool changed = false;
     bool hide_read_time = false; ///< As switched in "Last seen & online"; saved with the rule.
     bool show_gift_icon = false; ///< The gift switches of "Gifts", saved with the rule.

@@ -384,7 +384,7 @@ void gui_privacy_rule_page() {
         state.rows.add({.kind = ListKind::key_value,
                         .value = -1,
                         .text = cat_text(Text::privacy_p2p_row),
-                        .text2 = gui_privacy_rule_summary(PrivacyKey::peer_to_peer_calls)},
+                        .text2 = gui_privacy_row_value(PrivacyKey::peer_to_peer_calls)},
                        EditorAction{EditorRow::peer_to_peer});
     }
     gui_forward_privacy_preview();
@@ -434,4 +434,15 @@ std::string gui_privacy_rule_summary(PrivacyKey key) {
     }
     const PrivacyKeyBlock& rule = (*state.settings)[key];
     return rule.loaded ? rule_summary(key, rule) : std::string();
+}
+
+std::string gui_privacy_row_value(PrivacyKey key) {
+    if (std::string summary = gui_privacy_rule_summary(key); !summary.empty())
+        return summary;
+    const int32_t why = !state.settings                      ? 0
+                        : key == PrivacyKey::unpaid_messages ? state.settings->global.load_rc
+                                                             : (*state.settings)[key].load_rc;
+    if (state.loading || why == 0)
+        return std::string(cat_text(Text::loading));
+    return std::string(cat_text(why == API_ERR_TRANSPORT ? Text::media_unanswered : Text::privacy_not_loaded));
 }

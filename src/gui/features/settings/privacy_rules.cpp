@@ -345,10 +345,14 @@ void press_button() {
         session.send(SetGlobalPrivacy{.global = global});
 }
 
+void open_awaited_rule();
+
 /// After a save that failed, the settings are the old ones, and the box says why.
 void take_settings(Privacy& answer) {
     if (answer.settings)
         state.settings = std::move(answer.settings);
+    if (!answer.after_save)
+        state.loading = false;
     if (answer.after_save && answer.rc != 0)
         gui_tell_refusal(is_open(state.window) ? state.window : gui_main_window(), cat_text(Text::settings_privacy),
                          answer.rc, answer.error, cat_text(Text::privacy_not_saved),
@@ -357,6 +361,8 @@ void take_settings(Privacy& answer) {
     if (state.settings && !state.nested && state.key == PrivacyKey::calls && is_open(state.window))
         gui_privacy_rule_page();
     gui_settings_refresh_if_open();
+    if (!state.loading)
+        open_awaited_rule();
 }
 
 void gui_close_p2p_window() {
@@ -399,9 +405,54 @@ PrivacyEditorState& privacy_editor() {
     return state;
 }
 
-void gui_privacy_editor_open(PrivacyKey key) {
-    if (!state.settings || !(*state.settings)[key].loaded || to_underlying(key) >= std::size(titles))
+namespace {
+
+bool is_known(PrivacyKey key) {
+    if (!state.settings)
+        return false;
+    return key == PrivacyKey::unpaid_messages ? state.settings->global.flags.has(GlobalPrivacyFlag::loaded)
+                                              : (*state.settings)[key].loaded;
+}
+
+/// The Settings window waits until the settings come, asked for again unless they are on their way.
+void await_rule(PrivacyKey key) {
+    if (!state.open_when_loaded)
+        gui_show_pending(gui_settings_window(), cat_text(Text::settings_privacy_security), true);
+    state.open_when_loaded = key;
+    if (!state.loading)
+        gui_privacy_load();
+}
+
+/// Once the settings have come: the editor of the row that was clicked meanwhile, or why it cannot open.
+void open_awaited_rule() {
+    const std::optional<PrivacyKey> key = std::exchange(state.open_when_loaded, std::nullopt);
+    if (!key)
         return;
+    mui::Window* settings = gui_settings_window();
+    gui_show_pending(settings, cat_text(Text::settings_privacy_security), false);
+    if (!is_open(settings))
+        return;
+    if (is_known(*key))
+        return *key == PrivacyKey::unpaid_messages ? gui_privacy_messages_open() : gui_privacy_editor_open(*key);
+    const int32_t why = !state.settings                       ? API_ERR_TRANSPORT
+                        : *key == PrivacyKey::unpaid_messages ? state.settings->global.load_rc
+                                                              : (*state.settings)[*key].load_rc;
+    Requester_Message(settings, {}, cat_text(Text::settings_privacy_security), cat_text(Text::ok_button), "%s",
+                      cat_text(why == API_ERR_TRANSPORT ? Text::privacy_load_unanswered : Text::privacy_load_refused));
+}
+
+} // namespace
+
+void gui_privacy_load() {
+    state.loading = true;
+    session.send(PrivacyWanted{});
+}
+
+void gui_privacy_editor_open(PrivacyKey key) {
+    if (to_underlying(key) >= std::size(titles))
+        return;
+    if (!is_known(key))
+        return await_rule(key);
     gui_close_p2p_window();
     if (!state.window)
         build();
@@ -411,8 +462,8 @@ void gui_privacy_editor_open(PrivacyKey key) {
 }
 
 void gui_privacy_messages_open() {
-    if (!state.settings || !state.settings->global.flags.has(GlobalPrivacyFlag::loaded))
-        return;
+    if (!is_known(PrivacyKey::unpaid_messages))
+        return await_rule(PrivacyKey::unpaid_messages);
     gui_close_p2p_window();
     if (!state.window)
         build();

@@ -159,7 +159,7 @@ void fill_privacy_page() {
     fill_security_rows();
     add_caption(Text::settings_privacy);
     for (const auto& [key, label] : privacy_rows) {
-        const std::string summary = gui_privacy_rule_summary(key);
+        const std::string summary = gui_privacy_row_value(key);
         const ListFlags flags = key == PrivacyKey::unpaid_messages ? messages_row_flags() : 0;
         add({.kind = ListKind::key_value, .flags = flags, .text = cat_text(label), .text2 = summary},
             SettingsAction::privacy_rule, {.key = key});

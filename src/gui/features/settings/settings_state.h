@@ -30,8 +30,14 @@ void gui_settings_page_refill();
 
 /// The one-line summary of a rule, empty before the rules have arrived.
 std::string gui_privacy_rule_summary(PrivacyKey key);
+/// What a rule's row says: its summary, that it is loading, or that it could not be loaded and why.
+std::string gui_privacy_row_value(PrivacyKey key);
+/// Asks the worker for the rules and the settings beyond them; their rows say that they load until they come.
+void gui_privacy_load();
+/// Opens the rule's editor. Before its value is known the Settings window waits for it, and the editor opens when it
+/// comes; a value that could not be loaded is asked for again, and a box says why when it cannot come.
 void gui_privacy_editor_open(PrivacyKey key);
-/// "Who can send me messages", which is a setting of the account rather than a rule.
+/// "Who can send me messages", which is a setting of the account rather than a rule; opened as a rule is.
 void gui_privacy_messages_open();
 /// As the worker last sent them; null before.
 struct PrivacySettings;

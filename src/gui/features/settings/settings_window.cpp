@@ -109,8 +109,8 @@ void gui_settings_open() {
 void gui_settings_privacy_open() {
     if (!state.window)
         build();
+    gui_privacy_load();
     gui_settings_goto_page(SettingsPage::privacy);
-    session.send(PrivacyWanted{});
     blocked_users_wanted();
     session.send(DefaultTtlWanted{});
     session.send(AccountTtlWanted{});

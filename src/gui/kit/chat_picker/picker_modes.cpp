@@ -5,6 +5,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/kit/chat_picker/picker_state.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/session.h"
 #include "gui/widgets/requesters/requesters.h"
@@ -102,6 +103,13 @@ void apply_auto_delete() {
     auto_delete_chats_chosen(std::max(picker.account_ttl, 0), chats);
 }
 
+/// "2 of 200 members": the title of a member mode.
+std::string members_title(int32_t chosen) {
+    return format_grouped_numbers(
+        Text::picker_members_title,
+        {chosen + (picker.mode == PickerMode::add_members ? picker.target.members : 0), member_limit()});
+}
+
 void create_group() {
     if (picker.creating || !gui_has_worker())
         return;
@@ -112,7 +120,9 @@ void create_group() {
     const int32_t ttl = picker.target.ttl >= 0 ? picker.target.ttl : std::max(picker.account_ttl, 0);
     if (send_create_group(picker.target, ttl, chosen_ids())) {
         picker.creating = true;
-        window().window->set(MUIA_Window_Sleep, true);
+        // Until the answer, neither Create nor the members take a click, and the title says what the window waits for.
+        gui_show_pending(window().window, members_title(static_cast<int32_t>(chosen_rows(*window().list).size())),
+                         true);
         new_group_requested();
     }
 }
@@ -263,11 +273,7 @@ void selection_changed() {
     gui_picker_tokens_sync(window().recipients, window().list);
     const auto chosen = static_cast<int32_t>(chosen_rows(*window().list).size());
     if (is_member_mode()) {
-        window().window->set(
-            MUIA_Window_Title,
-            format_grouped_numbers(
-                Text::picker_members_title,
-                {chosen + (picker.mode == PickerMode::add_members ? picker.target.members : 0), member_limit()}));
+        window().window->set(MUIA_Window_Title, members_title(chosen));
         mark_pickable(limit_reached(chosen));
     } else if (picker.mode == PickerMode::forward) {
         window().buttons->set(MUIA_PanelButton_DisabledMask, chosen == 0 ? 1u : 0u);
@@ -331,8 +337,10 @@ void gui_picker_set_account_ttl(int32_t seconds) {
 mui::Window* gui_picker_group_created(bool close) {
     if (!std::exchange(picker.creating, false))
         return nullptr;
-    if (window().window)
-        window().window->set(MUIA_Window_Sleep, false);
+    if (window().window) {
+        gui_show_pending(window().window, members_title(static_cast<int32_t>(chosen_rows(*window().list).size())),
+                         false);
+    }
     if (close || picker.mode != PickerMode::new_group) {
         close_picker();
         return nullptr;

@@ -5,7 +5,9 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/list/chat_list.h"
+#include "gui/chat/list/status_texts.h"
 #include "gui/kit/refusals.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/parts.h"
 #include "gui/session/shell/main_window_access.h"
@@ -152,6 +154,16 @@ void show_user_status(WorkerMsg& event) {
     user_status_changed(event.a, kind, event.rc);
 }
 
+/// Without a connection, nobody is known to be online any more: the lists that show statuses say when each was seen.
+void follow_connection(bool connected) {
+    ChatList_StatusHearing().lost_at = connected ? std::nullopt : std::optional(time_now());
+    const MainWindow& window = main_window();
+    for (ChatList* shown_in : {window.chat_list, window.chat_header, window.info_list}) {
+        if (shown_in)
+            shown_in->call(MUIM_ChatList_Redraw);
+    }
+}
+
 } // namespace
 
 void register_row_events(Registry& app) {
@@ -169,4 +181,6 @@ void register_row_events(Registry& app) {
     app.on<SubchatNotChanged>(explain_subchat_failure);
     app.on_event(WEVT_TYPING, show_typing);
     app.on_event(WEVT_USER_STATUS, show_user_status);
+    app.owns(ChatList_StatusHearing());
+    app.on(connection_changed, follow_connection);
 }

@@ -70,20 +70,29 @@ std::vector<int> LayoutStore::numbers(const std::string& name) const {
     return entry == m_entries.end() ? std::vector<int>() : entry->second;
 }
 
-std::optional<Rect> LayoutStore::window_box(std::string_view id, int scale_percent) const {
+std::optional<Rect> LayoutStore::window_box(std::string_view id, int scale_percent, Rect work_area) const {
     const std::vector<int> values = numbers(window_entry(id));
-    if (values.size() == 4)
-        return Rect{values[0], values[1], values[2], values[3]};
-    if (values.size() != 5 || values[4] < smallest_scale || values[4] > largest_scale || scale_percent <= 0)
+    if (values.size() != 4 && values.size() != 5 && values.size() != 7)
         return std::nullopt;
-    const auto rescaled = [&](int length) {
-        return static_cast<int>((int64_t{length} * scale_percent + values[4] / 2) / values[4]);
+    const Rect kept{values[0], values[1], values[2], values[3]};
+    if (values.size() < 7 || values[4] == scale_percent)
+        return kept;
+    const Size kept_area{values[5], values[6]};
+    if (values[4] < smallest_scale || values[4] > largest_scale || kept_area.width <= 0 || kept_area.height <= 0
+        || work_area.width <= 0 || work_area.height <= 0)
+        return std::nullopt;
+    const auto share = [](int length, int now, int then) {
+        return static_cast<int>((int64_t{length} * now + then / 2) / then);
     };
-    return Rect{rescaled(values[0]), rescaled(values[1]), rescaled(values[2]), rescaled(values[3])};
+    return Rect{work_area.x + share(kept.x - work_area.x, work_area.width, kept_area.width),
+                work_area.y + share(kept.y - work_area.y, work_area.height, kept_area.height),
+                share(kept.width, work_area.width, kept_area.width),
+                share(kept.height, work_area.height, kept_area.height)};
 }
 
-void LayoutStore::remember_window_box(std::string_view id, Rect box, int scale_percent) {
-    m_entries[window_entry(id)] = {box.x, box.y, box.width, box.height, scale_percent};
+void LayoutStore::remember_window_box(std::string_view id, Rect box, int scale_percent, Rect work_area) {
+    m_entries[window_entry(id)] = {box.x,         box.y,           box.width,       box.height,
+                                   scale_percent, work_area.width, work_area.height};
 }
 
 void LayoutStore::remember_weights(const Area& tree) {

@@ -13,11 +13,14 @@ public:
     explicit LayoutStore(std::string path);
     void save() const;
 
-    /// A window's place in pixels on a desktop of `scale_percent`. A place is kept together with the scale it was
-    /// taken at, so that a window opens as large, for its contents, on a desktop scaled otherwise; a place kept
-    /// without its scale, as older files have it, is taken in pixels as it stands.
-    std::optional<Rect> window_box(std::string_view id, int scale_percent) const;
-    void remember_window_box(std::string_view id, Rect box, int scale_percent);
+    /// A window's place in pixels on a desktop of `scale_percent` whose work area is `work_area`. A place is kept
+    /// with the scale and the size of the work area that it was taken on, and at another scale it comes back as the
+    /// same share of the work area: a window that filled the screen at 150% fills it at 100%, on the same monitor,
+    /// whose pixels stay, as on a denser one, whose pixels grow with the scale. At the same scale it comes back in
+    /// the pixels it was kept in, and so does a place that an older version kept without its work area. The caller
+    /// fits it to the room that there is.
+    std::optional<Rect> window_box(std::string_view id, int scale_percent, Rect work_area) const;
+    void remember_window_box(std::string_view id, Rect box, int scale_percent, Rect work_area);
 
     /// For every object in the tree that has a `MUIA_ObjectID`: the weights of all the children of its group, since one
     /// weight means nothing without the others.

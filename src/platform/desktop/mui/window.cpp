@@ -206,8 +206,10 @@ Size Window::fitting_size(Size wanted) const {
 Rect Window::opening_box() const {
     const Rect work_area = screen().work_area();
     const Rect room = this->room();
-    // A box kept at another scale comes back rescaled, and may not fit the room any more.
-    if (const std::optional<Rect> saved = application().layout_store().window_box(m_id, screen().scale_percent())) {
+    // A box kept at another scale comes back as the same share of the work area; one kept on a larger screen, or
+    // with the frame of another window manager, may not fit the room.
+    if (const std::optional<Rect> saved =
+            application().layout_store().window_box(m_id, screen().scale_percent(), work_area)) {
         const Size size{std::min(saved->width, room.width), std::min(saved->height, room.height)};
         return kept_on_screen(Rect::at(saved->origin(), fitting_size(size)), room);
     }
@@ -232,7 +234,7 @@ const Window* Window::program_window() const {
 void Window::save_layout() {
     LayoutStore& store = application().layout_store();
     if (!m_id.empty())
-        store.remember_window_box(m_id, box(), screen().scale_percent());
+        store.remember_window_box(m_id, box(), screen().scale_percent(), screen().work_area());
     store.remember_weights(*m_root);
 }
 

@@ -38,10 +38,12 @@ struct DeleteFailed {
 
     DialogIndex chat = no_dialog;
     int32_t message = 0;
+    /// The result, `API_ERR_NOT_SENT` when the request never left; 0 from a sender that does not tell it.
+    int32_t rc = 0;
     std::string error; ///< Empty when the service did not answer.
 
     static constexpr SeamFields fields{in_a(&DeleteFailed::chat), in_b(&DeleteFailed::message),
-                                       in_text(&DeleteFailed::error)};
+                                       in_rc(&DeleteFailed::rc), in_text(&DeleteFailed::error)};
 };
 
 /// Deletes a private chat or a group the account made, or leaves a group or channel. -> WEVT_DIALOG_GONE.

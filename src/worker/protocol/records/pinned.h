@@ -56,7 +56,9 @@ struct PinFailed {
     static constexpr SeamBinding binding{WEVT_PIN_FAILED};
 
     DialogIndex chat = no_dialog;
+    /// The result, `API_ERR_NOT_SENT` when the request never left; 0 from a sender that does not tell it.
+    int32_t rc = 0;
     std::string error; ///< Empty when the service did not answer.
 
-    static constexpr SeamFields fields{in_a(&PinFailed::chat), in_text(&PinFailed::error)};
+    static constexpr SeamFields fields{in_a(&PinFailed::chat), in_rc(&PinFailed::rc), in_text(&PinFailed::error)};
 };

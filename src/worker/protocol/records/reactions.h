@@ -116,9 +116,12 @@ struct ReactionFailed {
     static constexpr SeamBinding binding{WEVT_REACTION_FAILED};
 
     DialogIndex chat = no_dialog;
+    /// The result, `API_ERR_NOT_SENT` when the request never left; 0 from a sender that does not tell it.
+    int32_t rc = 0;
     std::string error; ///< Empty when the service did not answer.
 
-    static constexpr SeamFields fields{in_a(&ReactionFailed::chat), in_text(&ReactionFailed::error)};
+    static constexpr SeamFields fields{in_a(&ReactionFailed::chat), in_rc(&ReactionFailed::rc),
+                                       in_text(&ReactionFailed::error)};
 };
 
 /// Asks who read a message and who reacted to it, or only those who left one emoji. -> ReadDates.

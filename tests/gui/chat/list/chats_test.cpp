@@ -138,6 +138,34 @@ TEST_F(Chats, ASearchShowsChatsThenPublicChatsThenMessages) {
     EXPECT_FALSE(shows("a hit"));
 }
 
+/// The section of found messages says what the search's note says: that it waits, before a page has come, or why it
+/// failed, in place of "No messages found" or on a line under the count. A new filter drops it.
+TEST_F(Chats, AWaitingOrFailedSearchSaysSoWhereTheMessagesAre) {
+    open_chats({user(1, "Other"), user(2, "Known")});
+    list->set(MUIA_ChatList_Filter, "oth");
+    list->call(MUIM_ChatList_SetSearchNote, "Searching ...");
+    EXPECT_TRUE(shows("Other") && shows("Searching ..."));
+
+    const ChatRowList failed;
+    list->call(MUIM_ChatList_AddSearchResults, &failed, ResultPage::first);
+    list->call(MUIM_ChatList_SetSearchNote, "No answer from Telegram");
+    EXPECT_TRUE(shows("Other") && shows("No answer from Telegram"));
+    EXPECT_FALSE(shows("Searching ...") || shows("No messages found"));
+    list->call(MUIM_ChatList_SetSearchNote, "");
+    EXPECT_TRUE(shows("No messages found"));
+
+    const ChatRowList page{{user(2, "Known").says("another hit")}, false, 1};
+    list->call(MUIM_ChatList_AddSearchResults, &page, ResultPage::first);
+    list->call(MUIM_ChatList_SetSearchNote, "Search failed: X");
+    EXPECT_TRUE(shows("Found 1 message") && shows("Search failed: X") && shows("another hit"));
+
+    list->set(MUIA_ChatList_Filter, "kno");
+    EXPECT_FALSE(shows("Search failed: X") || shows("Found 1 message"));
+    list->call(MUIM_ChatList_SetSearchNote, "Searching ...");
+    list->call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
+    EXPECT_FALSE(shows("Searching ..."));
+}
+
 TEST_F(Chats, ASearchInAnotherScriptFindsTitlesInEitherCase) {
     const CVText boris = txt_from_utf8("Борис Петров");
     open_chats({user(1, boris), user(2, txt_from_utf8("Ольга")), user(3, "Boris")});
@@ -421,6 +449,23 @@ TEST_F(Chats, StatusTextsSayWhatAPeerIs) {
     };
     for (const auto& [row, text] : cases)
         EXPECT_EQ(ChatList_StatusText(row).text, text);
+
+    // Without a connection, a user heard to be online is seen when it was lost, and a group tells no online count.
+    ChatList_StatusHearing().lost_at = now - 60;
+    const std::pair<Row, std::string> offline_cases[] = {
+        {user(1, "").online(), "last seen at " + time_format_hm(now - 60)},
+        {user(1, "").online().set(&Row::status_time, now - 120), "last seen at " + time_format_hm(now - 120)},
+        {user(1, "").seen(seconds_per_day), "last seen yesterday at " + time_format_hm(now - seconds_per_day)},
+        {user(1, "").set(&Row::status_kind, UserStatusKind::recently), "last seen recently"},
+        {of_size(group(1, ""), 1234, 12), "1234 members"},
+    };
+    for (const auto& [row, text] : offline_cases) {
+        EXPECT_EQ(ChatList_StatusText(row).text, text);
+        EXPECT_FALSE(ChatList_StatusText(row).online);
+        EXPECT_FALSE(is_online(row, now));
+    }
+    ChatList_StatusHearing() = {};
+    EXPECT_TRUE(ChatList_StatusText(user(1, "").online()).online);
 }
 
 /// Chat rows on desktops of either scale.

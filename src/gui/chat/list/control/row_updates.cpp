@@ -57,6 +57,7 @@ void RowUpdates::dispatch_search(mui::Request& request) {
     });
     request.method(MUIM_ChatList_AddSearchResults,
                    [this](const ChatRowList* page, ResultPage which) { add_found_messages(page, which); });
+    request.method(MUIM_ChatList_SetSearchNote, [this](std::string_view note) { set_search_note(note); });
     request.method(MUIM_ChatList_SearchTick, [this] { raise_counter(m_object, MUIA_ChatList_SearchChanged); });
 }
 
@@ -245,6 +246,7 @@ void RowUpdates::set_filter(std::string_view text) {
     m_list.filter = fold_search_text(text);
     m_list.found_chats.clear();
     m_list.found_messages.reset();
+    m_list.search_note.clear();
     m_list.selected_result.reset();
     m_view.restart();
     if (text.empty() || !m_list.has_panel())
@@ -262,9 +264,18 @@ void RowUpdates::add_found_messages(const ChatRowList* page, ResultPage which) {
         found->more = page->more;
     } else {
         found = page ? std::optional(*page) : std::nullopt;
+        if (!page)
+            m_list.search_note.clear();
         m_list.selected_result.reset();
         m_view.forget_need_more();
     }
+    m_view.invalidate();
+}
+
+void RowUpdates::set_search_note(std::string_view note) {
+    m_list.search_note = note;
+    if (!note.empty() && !m_list.found_messages)
+        m_list.found_messages.emplace();
     m_view.invalidate();
 }
 

@@ -35,6 +35,7 @@ private:
 
     void set_filter(std::string_view text);
     void add_found_messages(const ChatRowList* page, ResultPage which);
+    void set_search_note(std::string_view note);
 
     ChatListRow* shown_chat(int32_t index);
     ChatListRow* row_at_pointer();

@@ -2,9 +2,15 @@
 
 #include "gui/chat/list/matching.h"
 
+#include <algorithm>
+
 bool ListState::shows_subchats() const {
     return mode == ChatListMode::info_panel && profile && profile->has(RowFlag::saved_messages)
            && !profile->has(RowFlag::self) && profile->member_count != without_subchats;
+}
+
+int32_t ListState::found_message_count() const {
+    return found_messages ? std::max(static_cast<int32_t>(found_messages->rows.size()), found_messages->total) : 0;
 }
 
 ChatFolder* ListState::custom_folder() const {

@@ -54,6 +54,7 @@ struct ListState {
     ChatListRow archive_row;
     std::vector<ChatListRow> found_chats;
     std::optional<ChatRowList> found_messages;
+    std::string search_note; ///< See `MUIM_ChatList_SetSearchNote`.
     std::optional<SearchScopeRecord> scope;
     std::unique_ptr<ChatListRow> profile;
     ProfileDetails details;
@@ -101,6 +102,11 @@ struct ListState {
     ChatFolder* custom_folder() const;
     /// Each of the user's own folders has its own pins.
     bool is_pinned_here(const ChatListRow& row) const;
+
+    /// How many messages the search has found, as far as the pages so far tell.
+    int32_t found_message_count() const;
+    /// The search's note has a line of its own under the count of found messages.
+    bool has_note_under_count() const { return !search_note.empty() && found_message_count() > 0; }
 
     bool is_archive_row(const ChatListRow& row) const { return &row == &archive_row; }
     bool is_found_chat(const ChatListRow& row) const;

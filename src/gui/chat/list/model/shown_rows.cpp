@@ -183,6 +183,10 @@ private:
     void add_found_messages() {
         begin_results();
         start_section(SectionKind::found_messages);
+        if (m_list.has_note_under_count()) {
+            m_shown.sections.back().height += m_list.metrics.font_height;
+            m_shown.height += m_list.metrics.font_height;
+        }
         for (ChatListRow& found : m_list.found_messages->rows)
             add(found);
     }

@@ -12,11 +12,13 @@ namespace {
 
 constexpr size_t most_notice_lines = 6;
 
-std::string found_messages_title(const ChatRowList& found) {
-    const int32_t count = std::max(static_cast<int32_t>(found.rows.size()), found.total);
-    if (count == 0)
-        return std::string(cat_text(Text::no_messages_found));
-    return cat_format(count == 1 ? Text::found_one_message : Text::found_n_messages, count);
+/// A search that is waiting or has failed before a page came has found nothing yet, rather than no messages: its note
+/// stands in place of that.
+std::string found_messages_title(const ListState& list) {
+    const int32_t count = list.found_message_count();
+    if (count > 0)
+        return cat_format(count == 1 ? Text::found_one_message : Text::found_n_messages, count);
+    return std::string(list.search_note.empty() ? cat_text(Text::no_messages_found) : list.search_note);
 }
 
 void draw_title_between_lines(RastPort& port, Rect area, int pad, TextId title) {
@@ -33,6 +35,19 @@ TextLine draw_band(RastPort& port, Rect area, int margin) {
     return centered_line(port, area.inset(margin, 0));
 }
 
+/// The count, and under it the search's note when it has a line of its own.
+void draw_found_messages(const ListState& list, RastPort& port, Rect area) {
+    const ListMetrics& metrics = list.metrics;
+    if (!list.has_note_under_count())
+        return draw_band(port, area, metrics.pad).write(found_messages_title(list), Slot::secondary);
+    draw_fill_rect(port, area, Slot::field_bg);
+    const Rect lines = area.inset(metrics.pad, metrics.pad / 2);
+    centered_line(port, {lines.x, lines.y, lines.width, metrics.font_height})
+        .write(found_messages_title(list), Slot::secondary);
+    centered_line(port, {lines.x, lines.y + metrics.font_height, lines.width, metrics.font_height})
+        .write(list.search_note, Slot::secondary);
+}
+
 void draw_section(const ListState& list, RastPort& port, Rect area, const Section& section) {
     const ListMetrics& metrics = list.metrics;
     switch (section.kind) {
@@ -41,7 +56,7 @@ void draw_section(const ListState& list, RastPort& port, Rect area, const Sectio
     case SectionKind::chats:
         return draw_title_between_lines(port, area, metrics.pad, Text::section_chats);
     case SectionKind::found_messages:
-        return draw_band(port, area, metrics.pad).write(found_messages_title(*list.found_messages), Slot::secondary);
+        return draw_found_messages(list, port, area);
     case SectionKind::global_results:
         return draw_band(port, area, metrics.pad).write(cat_text(Text::global_search_results), Slot::secondary);
     case SectionKind::letter:

@@ -1,0 +1,56 @@
+// Changes to messages asked for while there is no connection at all: their requests never leave, so that a box can
+// say for certain that nothing was done, where one that went and got no answer says that it is not known.
+
+#include "e2e/chats/chats_test.h"
+#include "platform/host/keys.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace {
+
+class OfflineChangesTest : public ChatsTest {
+protected:
+    bool has_window(std::string_view title) { return std::ranges::count(window_titles(), title) > 0; }
+};
+
+TEST_F(OfflineChangesTest, AChangeAskedForOfflineIsToldAsNotMade) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return has_window("Connecting to Telegram ..."); });
+    server.forget_requests();
+
+    const struct {
+        const char* name;
+        const char* message;
+        const char* entry;
+        std::function<void()> confirm;
+        const char* told;
+    } cases[] = {
+        {"delete", "head torch", "Delete", [this] { press_key(RAWKEY_RETURN); },
+         "The message could not be deleted (no connection to Telegram)."},
+        {"pin", "Guilty", "Pin", [this] { click("Only for me"); }, "That did not work: no connection to Telegram"},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.name);
+        std::string told;
+        meanwhile([&] { click(change.entry); });
+        meanwhile(change.confirm);
+        meanwhile_when([&] { return shows("no connection") || shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           screenshot("offline_change");
+                           press_key(RAWKEY_RETURN);
+                       });
+        right_click(message_with(change.message));
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(change.told));
+        EXPECT_TRUE(view_shows(change.message));
+    }
+    EXPECT_TRUE(server.requests("messages.deleteMessages").empty());
+    EXPECT_TRUE(server.requests("messages.updatePinnedMessage").empty());
+}
+
+} // namespace
