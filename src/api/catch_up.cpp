@@ -69,6 +69,9 @@ private:
     }
 
     void hand_over(const TlDifferenceContent& content) {
+        // As with pushed updates, the chats that come along are what the messages' service texts and new rows go by.
+        for (const TlChat& chat : content.chats)
+            tl_remember_chat(chat);
         for (const TlMessage& message : content.messages) {
             // One message at a time, since a difference can name more users than the cache holds.
             std::vector<uint64_t> user_ids;

@@ -2,8 +2,11 @@
 
 #include "base/scope_exit.h"
 #include "mtproto/gzip.h"
+#include "mtproto/trace.h"
 #include "mtproto/update_intake.h"
 #include "tl/object.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -109,7 +112,7 @@ void Inbox::deliver(ByteView body, uint64_t packet_msg_id, const Handler& handle
         note_turned_down(body);
     if (ctor_of(body) == tl_id::rpc_result) {
         note_answer(body);
-        if (keep_ahead_answer(body))
+        if (keep_ahead_answer(body) || take_late_answer(body))
             return;
     }
     handler(body, packet_msg_id);
@@ -124,6 +127,37 @@ bool Inbox::keep_ahead_answer(ByteView result) {
     if (sent == m_connection.ahead.end() || sent->result)
         return false;
     sent->result = to_bytes(result);
+    return true;
+}
+
+bool Inbox::take_late_answer(ByteView result) {
+    constexpr size_t request_offset = sizeof(uint32_t);
+    constexpr size_t answer_offset = request_offset + sizeof(uint64_t);
+    if (result.size() < answer_offset + sizeof(uint32_t))
+        return false;
+    std::deque<uint64_t>& given_up = m_connection.session.given_up;
+    const auto late = std::ranges::find(given_up, load_le<uint64_t>(result, request_offset));
+    if (late == given_up.end())
+        return false;
+    given_up.erase(late);
+
+    Bytes answer = to_bytes(result.subspan(answer_offset));
+    if (mtp_unpack(answer) != RpcFailure::none) {
+        m_connection.need_difference = true;
+        return true;
+    }
+    const uint32_t ctor = ctor_of(answer);
+    mtp_log("late answer %08lx\n", ctor);
+    if (ctor == tl_id::rpc_error)
+        return true;
+    if (rpc_is_updates_ctor(ctor))
+        rpc_handle_updates(m_connection, answer);
+    else if (const ByteView behind = ByteView(answer).subspan(sizeof ctor); ctor == tl_id::messages_invited_users
+                                                                            && behind.size() >= sizeof ctor
+                                                                            && rpc_is_updates_ctor(ctor_of(behind)))
+        rpc_handle_updates(m_connection, behind);
+    else
+        m_connection.need_difference = true; // what the change did, the service's difference tells
     return true;
 }
 

@@ -42,6 +42,9 @@ private:
     void note_answer(ByteView result);
     /// An answer to a request sent ahead, which nobody waits for yet, is kept with the request.
     bool keep_ahead_answer(ByteView result);
+    /// An answer to a request whose call gave up on it: the updates that it carries are taken as if they had been
+    /// pushed, and any other change that it tells has the worker fetch the difference. Errors are dropped.
+    bool take_late_answer(ByteView result);
     void note_turned_down(ByteView complaint);
 
     MtpConnection& m_connection;

@@ -145,15 +145,30 @@ public:
                 m_answer.failure = RpcFailure::no_result;
                 break;
             }
-            if (const RpcFailure failure = receive(inbox, patience_left(timeout)); failure != RpcFailure::none)
+            if (const RpcFailure failure = receive(inbox, patience_left(timeout)); failure != RpcFailure::none) {
+                if (failure == RpcFailure::receive)
+                    give_up();
                 return {.failure = failure};
+            }
         }
+        if (m_answer.failure == RpcFailure::no_result)
+            give_up();
         inbox.defer_acknowledgements();
         return std::move(m_answer);
     }
 
 private:
     bool is_waiting() const { return !m_answer.failed() && !m_answered; }
+
+    /// The request was sent and may have been carried out: its answer is still taken in if it comes.
+    void give_up() {
+        if (m_ping_id || m_msg_id == 0)
+            return;
+        std::deque<uint64_t>& given_up = m_connection.session.given_up;
+        if (given_up.size() >= MtpSession::given_up_most)
+            given_up.pop_front();
+        given_up.push_back(m_msg_id);
+    }
 
     void send() {
         SentRequest sent = send_request(m_connection, m_request);

@@ -65,6 +65,10 @@ struct MtpSession : Authorisation {
     MessageIdWindow received_ids;
     MessageIdWindow sent_ids;
     std::vector<uint64_t> acks_due; ///< Of messages that a call received: they go with the next request.
+    /// Requests whose calls stopped waiting for their answers, oldest first. An answer that comes late is taken in
+    /// all the same (`Inbox`), since the service has carried the request out.
+    std::deque<uint64_t> given_up;
+    static constexpr size_t given_up_most = 32;
 };
 
 /// One message, or one item of a container.

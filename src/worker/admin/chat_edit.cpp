@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "worker/admin/managed_chat.h"
 #include "worker/dialogs/rows.h"
+#include "worker/updates/pump.h"
 
 #include <algorithm>
 
@@ -209,5 +210,7 @@ ApiStatus wk_chat_edit_settings(ManagedChat& chat, std::string_view text) {
     }
     if (posts_row)
         wk_dlg_post_row(chat.dialog);
+    if (status.rc == API_ERR_TRANSPORT)
+        worker_fetch_missed(chat.dialog); // what was made meanwhile comes with the chat's updates
     return status;
 }

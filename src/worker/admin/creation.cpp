@@ -9,6 +9,7 @@
 #include "worker/dialogs/opening.h"
 #include "worker/dialogs/rows.h"
 #include "worker/info/member_rows.h"
+#include "worker/updates/pump.h"
 
 #include <utility>
 
@@ -58,8 +59,12 @@ void wk_chat_create(WorkerMsg& command) {
     const DialogIndex dialog = created.ok() ? wk_dlg_add_chat(created.value.chat) : no_dialog;
     if (created.ok() && dialog == no_dialog)
         created.rc = API_ERR_UNEXPECTED;
-    if (worker_report_failure(request->kind == NewChatKind::basic_group ? "createChat" : "createChannel", created))
+    if (worker_report_failure(request->kind == NewChatKind::basic_group ? "createChat" : "createChannel", created)) {
+        // The chat may have been made all the same: the difference brings it once the service speaks again.
+        if (created.rc == API_ERR_TRANSPORT)
+            worker_fetch_missed(no_dialog);
         return worker_post_event(WEVT_CHAT_CREATED, {.rc = created.rc, .text = created.error});
+    }
 
     wk_chat_reload_row(dialog);
     if (request->kind == NewChatKind::channel)

@@ -6,6 +6,7 @@
 #include "worker/not_sent.h"
 #include "worker/peers/message_facts.h"
 #include "worker/request.h"
+#include "worker/updates/pump.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void pin_message(WorkerMsg& command) {
     if (const ApiStatus status = peer ? change_pins(*peer, command.b, command.text) : worker_unusable_result();
         !status.ok()) {
         worker_report("Anheften fehlgeschlagen: %s", error_or_no_answer(status));
+        if (status.rc == API_ERR_TRANSPORT)
+            worker_fetch_missed(command.a); // the pin may have been made: its update comes with the difference
         return worker_post_event(
             WEVT_PIN_FAILED, {.a = command.a, .rc = worker_failure_rc(status, peer.has_value()), .text = status.error});
     }

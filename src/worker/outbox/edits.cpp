@@ -33,14 +33,28 @@ struct KeptEdit {
     int32_t message_id = 0;
     std::string markup;
     bool of_earlier_run = false; ///< Found in the file at the start: sent once more, and told when it fails.
+    bool unanswered = false;     ///< Sent, and not answered: sent once more when the service has spoken since.
 
     bool is_of(const KeptEdit& other) const {
         return peer == other.peer && thread_id == other.thread_id && message_id == other.message_id;
     }
 };
 
+/// Where the connection stood when an edit last went unanswered.
+struct Silence {
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    static Silence now() { return {main_connection().socket_serial, main_connection().session.recv_count}; }
+    bool is_over() const {
+        const Silence current = now();
+        return current.socket_serial != socket_serial || current.frames != frames;
+    }
+};
+
 struct EditsState {
     std::vector<KeptEdit> edits; ///< Oldest first; one for each message.
+    Silence silence;
     bool loaded = false;
     bool resending = false;
     bool not_saved = false;
@@ -167,8 +181,24 @@ void tell(DialogIndex dialog, int32_t message_id, const ApiStatus& status) {
     worker_post_event(WEVT_EDIT_FAILED, {.a = dialog, .b = message_id, .text = status.error});
 }
 
+/// An edit that got no answer stays kept, the user's text with it, and goes once more as soon as the service has
+/// spoken since, until the service answers it or refuses it. Returns whether it was let go.
+bool settle(const KeptEdit& edit, const ApiStatus& status) {
+    if (status.rc != API_ERR_TRANSPORT) {
+        forget(edit);
+        return true;
+    }
+    const auto kept = std::ranges::find_if(
+        state.edits, [&](const KeptEdit& other) { return other.is_of(edit) && other.markup == edit.markup; });
+    if (kept != state.edits.end())
+        kept->unanswered = true;
+    state.silence = Silence::now();
+    return false;
+}
+
 /// An edit made while not connected is told as failed too: it is kept only until its answer, not for later. One that
-/// a quit cut off has had no answer: it stays kept, and goes at the next start as one that a kill cut off.
+/// a quit cut off has had no answer: it stays kept, and goes at the next start as one that a kill cut off. One that
+/// got no answer is told once, and kept to go again.
 void edit_message(WorkerMsg& command) {
     const std::string markup(command_text(command));
     wk_edit_keep(command.a, command.b, markup);
@@ -177,30 +207,40 @@ void edit_message(WorkerMsg& command) {
         worker_report("Bearbeitung von Nachricht %ld geht beim naechsten Start", command.b);
         return;
     }
-    wk_edit_answered(command.a, command.b, markup);
+    const bool unanswered = status.rc == API_ERR_TRANSPORT && worker_connected();
+    if (const std::optional<KeptEdit> edit = kept_form(command.a, command.b, markup); edit && unanswered)
+        settle(*edit, status);
+    else
+        wk_edit_answered(command.a, command.b, markup);
     tell(command.a, command.b, status);
 }
 
-/// The edits that a kill cut off go once more, each once, as soon as a session is up; whoever could not be reached
-/// waits for the next start.
+/// The edits that a kill cut off go once more as soon as a session is up, and those that got no answer once the service
+/// has spoken since; whoever could not be reached waits for the next start.
 void resend_earlier() {
     if (state.resending || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
         return;
     load();
     const ScopedValue resending(state.resending, true);
     for (;;) {
-        const auto next = std::ranges::find_if(state.edits, [](const KeptEdit& edit) {
-            return edit.of_earlier_run && wk_outbox_dialog_of(edit.peer, edit.thread_id) != no_dialog;
+        const bool spoken_since = state.silence.is_over();
+        const auto next = std::ranges::find_if(state.edits, [&](const KeptEdit& edit) {
+            return (edit.of_earlier_run || (edit.unanswered && spoken_since))
+                   && wk_outbox_dialog_of(edit.peer, edit.thread_id) != no_dialog;
         });
         if (next == state.edits.end() || !worker_connected())
             return;
         const KeptEdit edit = *next;
-        next->of_earlier_run = false; // tried now, and forgotten below whatever the answer
+        const bool told_before = edit.unanswered;
+        next->of_earlier_run = next->unanswered = false; // tried now, and kept below only if unanswered again
         const DialogIndex dialog = wk_outbox_dialog_of(edit.peer, edit.thread_id);
-        worker_report("Bearbeitung von Nachricht %ld aus dem letzten Lauf geht erneut", edit.message_id);
+        worker_report("Bearbeitung von Nachricht %ld geht erneut", edit.message_id);
         const ApiStatus status = send_edit(dialog, edit.message_id, edit.markup);
-        forget(edit);
-        tell(dialog, edit.message_id, status);
+        const bool let_go = settle(edit, status);
+        if (let_go || !told_before)
+            tell(dialog, edit.message_id, status);
+        if (!let_go)
+            return;
     }
 }
 

@@ -118,9 +118,22 @@ bool fetch_difference(std::string_view reason) {
 }
 
 /// Whether the common sequence has been fetched, or found where it was.
+/// The state that the start asked for was lost, as with a service that stalled or ended at that step: it is asked for
+/// again, and the sequence followed from there. Until it is in, each catch-up asks again.
+bool fetch_lost_state(std::string_view reason) {
+    const StateResult result = tg_get_state(main_connection());
+    worker_report("Aufholen (%s): Stand neu geholt, rc=%ld", reason, result);
+    if (result == StateResult::ok)
+        return true;
+    main_connection().need_difference = true;
+    return false;
+}
+
 bool catch_up_common(std::string_view reason) {
     MtpConnection& connection = main_connection();
     const bool was_asked_for = rpc_clear_need_difference(connection) || connection.gap_pending;
+    if (!connection.state_valid)
+        return fetch_lost_state(reason);
     const StateCheck check = api_updates_check_state(connection);
     if (check.rc != StateResult::ok) {
         worker_report("Aufholen (%s): getState rc=%ld", reason, check.rc);

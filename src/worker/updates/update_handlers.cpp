@@ -135,6 +135,16 @@ void messages_deleted(const Update& update) {
     refresh_rows_after_deletion(update.in_channel ? update.channel_id : 0, update.ids);
 }
 
+/// A new name comes with the service message about it, pushed or caught up: the chat's record and its row follow.
+void take_new_title(DialogIndex dialog, const TlMessage& message) {
+    const bool renames = message.is_service && message.action_kind == TlActionKind::edit_title;
+    TlChat* chat = renames && dialog != no_dialog ? worker_find_dialog_chat(message.peer) : nullptr;
+    if (!chat || message.text.empty() || chat->title == message.text)
+        return;
+    chat->title = message.text;
+    wk_dlg_post_row(dialog);
+}
+
 // Reading
 
 void raise_read_outbox(DialogIndex dialog, int32_t max_id) {
@@ -438,6 +448,7 @@ void worker_apply_new_message(const TlMessage& message) {
     }
     if (message.action_kind == TlActionKind::set_messages_ttl)
         worker_dialog_field_changed(dialog, message.value1);
+    take_new_title(dialog, message);
     wk_hist_emit_new(message);
 }
 

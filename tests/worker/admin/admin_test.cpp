@@ -1,9 +1,11 @@
 #include "base/format.h"
 #include "core/peer_appearance.h"
 #include "localdc/world/world.h"
+#include "mtproto/app_settings.h"
 #include "platform/system/files.h"
 #include "support/worker/worker_test.h"
 #include "worker/protocol/administration.h"
+#include "worker/protocol/message_lists.h"
 
 using localdc::Id;
 using localdc::Json;
@@ -193,6 +195,45 @@ TEST_F(Administration, ABasicGroupIsConvertedWhenASettingNeedsIt) {
         log(), ElementsAre("changed default permissions\n\n-Send polls", "Robin Hale changed slow mode to 5 minutes",
                            "Robin Hale changed group link:", testing::EndsWith("/orchard"),
                            "Robin Hale changed group name to \xABOrchard\xBB", "Robin Hale restricted saving content"));
+}
+
+/// The service carried each change out while the call had stopped waiting for it: once the answer comes, late, the
+/// program shows what the service holds, and a second try is not needed.
+TEST_F(Administration, ChangesWhoseAnswersCameLateShowAsTheServiceHasThem) {
+    const auto unanswered = [&](std::string_view method, WorkerCode failure, const std::function<void()>& ask) {
+        server.mishandle_next(method, localdc::Mishap::hold_answer);
+        const size_t asked = server.requests(method).size();
+        ask();
+        ASSERT_TRUE(server.wait_for(method, asked + 1));
+        clock.advance(app_settings().receive_timeout);
+        const Event told = await(failure);
+        EXPECT_TRUE(failure == WEVT_PIN_FAILED || told.rc != 0) << "told as unanswered";
+        server.release_answers();
+    };
+    const auto row_named = [&](std::string_view title) {
+        return await(WEVT_DIALOG_ROW, [&](const Event& event) { return event.record<ChatListRow>().title == title; });
+    };
+
+    unanswered("messages.createChat", WEVT_CHAT_CREATED, [&] {
+        send_data(WCMD_CREATE_CHAT, 0, 0,
+                  attach(CreateChatRequest{
+                      .title = "Late Crew", .kind = NewChatKind::basic_group, .members = {dialog_of(sam)}}));
+    });
+    chat = row_named("Late Crew").a;
+    EXPECT_NE(chat, no_dialog);
+
+    unanswered("messages.editChatTitle", WEVT_PROFILE_ACTION_DONE, [&] {
+        send(WCMD_PROFILE_ACTION, chat, ProfileAction::edit_chat,
+             format_text("%lu\tLate Crew Two\t", Flags(ChatEdit::title).bits()));
+    });
+    EXPECT_EQ(row_named("Late Crew Two").a, chat);
+
+    const DialogIndex with_sam = dialog_of(sam);
+    const int32_t hello = *server.world()->history(robin, sam).rbegin();
+    unanswered("messages.updatePinnedMessage", WEVT_PIN_FAILED, [&] { send(WCMD_PIN_MESSAGE, with_sam, hello, "o"); });
+    const Event pinned = await(WEVT_SEARCH_RESULTS, [&](const Event& event) { return event.a == with_sam; });
+    EXPECT_THAT(pinned.record<SearchResultList>().messages, ElementsAre(Field(&PinnedMessage::text, "Hello")));
+    EXPECT_EQ(server.requests("messages.createChat").size(), 1u);
 }
 
 TEST_F(Administration, ARefusalIsTheCommandsErrorAndChangesNothing) {

@@ -1532,7 +1532,7 @@ TEST_F(StalledKills, NothingShownIsLost) {
 }
 
 /// Edits asked for one after another while the service reads nothing: each is told as failed once its own wait has
-/// run out, not after the waits of all before it, and those whose time ran out while they waited never went.
+/// run out, not after the waits of all before it. Each stays kept, and goes once the service speaks again.
 TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
     std::vector<int32_t> ids;
     for (const std::string_view text : {"one", "two", "three", "four"})
@@ -1550,13 +1550,16 @@ TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
         failed.push_back(failure.b);
     }
     EXPECT_EQ(failed, ids);
-    EXPECT_THAT(edits_on_disk(), testing::IsEmpty()) << "each has been told";
+    EXPECT_EQ(edits_on_disk().size(), ids.size()) << "each is kept until the service answers it";
 
     server.faults()->stall = false;
     server.drop_connections();
     tick();
-    for (size_t index = 1; index < ids.size(); ++index)
-        EXPECT_NE(text_at_the_service(ids[index]), "edited") << index;
+    settle();
+    for (const int32_t id : ids)
+        EXPECT_EQ(text_at_the_service(id), "edited") << id;
+    EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "each was told once";
+    EXPECT_FALSE(guarded_file_exists(edits_file));
 }
 
 /// A draft typed while a call waits for the stalled service is on disk before the call ends, and a kill then loses

@@ -173,6 +173,26 @@ TEST_F(CatchUp, AServiceThatIsDownForSeveralTicks) {
     expect_equal_views();
 }
 
+/// The state that the start asks for is lost with its connection: it is asked for again, and the reconnections that
+/// follow catch up as any do, without taking the histories for too old.
+TEST_F(CatchUp, AStateLostAtTheStartIsAskedForAgain) {
+    start_with_some_messages();
+    stop_worker();
+    server.mishandle_next("updates.getState", localdc::Mishap::drop_after);
+    log_in();
+    settle();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        server.faults()->lose_updates = true;
+        sam_changes_things();
+        server.faults()->lose_updates = false;
+        server.drop_connections();
+        expect_equal_views();
+        tick();
+    }
+    EXPECT_THAT(status_log(), testing::Not(testing::HasSubstr("getState rc="))) << status_log();
+}
+
 enum class Where { private_chat, group, supergroup };
 
 class StalledCatchUp : public CatchUp, public testing::WithParamInterface<Where> {
