@@ -49,9 +49,9 @@ TEST_F(CallsTest, CallsThatDoNotComeAreTold) {
 }
 
 /// A later page that the service refuses or does not answer says under the list that the rest did not come, which
-/// would otherwise look like the end of the history; scrolled to once more, the rest comes.
-// Off for now: the wheel does not yet move the Calls window's list under the test driver, so the end is never reached.
-TEST_F(CallsTest, DISABLED_ALaterPageThatFailsIsToldUnderTheList) {
+/// would otherwise look like the end of the history; scrolled to once more, the rest comes. A page that comes leaves
+/// the list where the user scrolled it.
+TEST_F(CallsTest, ALaterPageThatFailsIsToldUnderTheList) {
     {
         // More calls than the first page holds; each kind apart from the one before, so that each has a row.
         auto world = server.world();
