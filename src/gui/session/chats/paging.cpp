@@ -21,12 +21,14 @@ constexpr int32_t progress_at_first_row = 20;
 constexpr int32_t progress_after_rows = 70;
 constexpr int32_t rows_per_percent = 2;
 
+enum class PageFailure { refused, unanswered };
+
 struct Paging {
     bool loading = false;
     bool complete = false;
     /// Why the last page did not come; none once one has. A page that did not come is not the end: one that got no
     /// answer comes once the service answers, a refused one is asked for again when the list wants more.
-    std::optional<TextId> failed;
+    std::optional<PageFailure> failed;
 };
 
 struct {
@@ -50,16 +52,28 @@ void take_page_row(WorkerMsg& event) {
 }
 
 /// While the archive is shown without a row, it says that it is loading or why it did not come, never that it is
-/// empty.
-void show_archive_state() {
+/// empty. Under the rows of the list shown stands why its next page did not come, which would otherwise look like its
+/// end.
+void show_list_state() {
     if (!main_window().chat_list)
         return;
     ChatList& list = *main_window().chat_list;
+    const bool archive_shown = list.get(MUIA_ChatList_ShowArchive);
     const Paging& archive = state.archive;
-    std::string_view text;
-    if (list.get(MUIA_ChatList_ShowArchive) && !archive.complete)
-        text = archive.failed ? cat_text(*archive.failed) : cat_text(Text::archive_loading);
-    list.set(MUIA_ChatList_EmptyText, text);
+    std::string_view empty;
+    if (archive_shown && !archive.complete && archive.failed)
+        empty = cat_text(*archive.failed == PageFailure::unanswered ? Text::archive_load_unanswered
+                                                                    : Text::archive_load_refused);
+    else if (archive_shown && !archive.complete)
+        empty = cat_text(Text::archive_loading);
+    list.set(MUIA_ChatList_EmptyText, empty);
+
+    const Paging& shown = archive_shown ? state.archive : state.main;
+    std::string_view foot;
+    if (shown.failed && !shown.complete)
+        foot =
+            cat_text(*shown.failed == PageFailure::unanswered ? Text::chats_rest_unanswered : Text::chats_rest_refused);
+    list.set(MUIA_ChatList_FootNote, foot);
 }
 
 void finish_page(WorkerMsg& event) {
@@ -72,10 +86,8 @@ void finish_page(WorkerMsg& event) {
     paging.complete |= is_last;
     paging.failed.reset();
     if (event.rc != 0)
-        paging.failed =
-            flags.has(DialogPageFlag::asked_again) ? Text::archive_load_unanswered : Text::archive_load_refused;
-    if (is_archive)
-        show_archive_state();
+        paging.failed = flags.has(DialogPageFlag::asked_again) ? PageFailure::unanswered : PageFailure::refused;
+    show_list_state();
 
     // A folder's chats may be on any page, and too few of them to scroll.
     if (real_folder_shown() && event.rc == 0 && event.a > 0)
@@ -96,14 +108,14 @@ void restart_paging(SessionStart start) {
         state.archive.loading = true;
     else if (start == SessionStart::up)
         gui_request_more_dialogs(DialogList::archive);
-    show_archive_state();
+    show_list_state();
 }
 
 /// A refused first page is asked for again when the archive is opened.
 void archive_shown() {
     if (main_window().chat_list && main_window().chat_list->get(MUIA_ChatList_ShowArchive))
         gui_request_more_dialogs(DialogList::archive);
-    show_archive_state();
+    show_list_state();
 }
 
 } // namespace
