@@ -243,28 +243,20 @@ TEST_P(SmallScreenTest, ADialogIsAsWideAsTheTextsOfItsRowsNeed) {
     const ListPanel* list = list_in(*window->root());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(Rect::at({}, {1280, 860}).contains(window->box())) << "the window stays on the screen";
+    EXPECT_GE(window->box().width, scaled(1280 / 4)) << "a quarter of the screen at 100 %, growing with the scale";
 
-    // Each call's date in sight is shown whole, rather than cut with "..", also after the user has tried to make the
-    // window narrower than that.
-    const auto expect_whole_dates = [&](std::string_view when) {
-        int calls = 0;
-        for (int32_t index = 0; index < list->count(); ++index) {
-            const ListPanelEntry& entry = *list->entry(index);
-            const Rect row = list->entry_box(index).translated(window->box().origin());
-            if (entry.kind != ListKind::call || !box_of(list).contains(row))
-                continue;
-            ++calls;
-            EXPECT_TRUE(shows_in(row, entry.text2.view())) << entry.text2.view() << when;
-        }
-        EXPECT_GT(calls, 0) << when;
-    };
-    expect_whole_dates(" as it opened");
-    for (host::HeadlessWindow* shown : desktop().windows()) {
-        if (shown->is_visible() && shown->options().title == "Calls")
-            shown->user_moves(Rect::at(shown->box().origin(), {1, shown->box().height}));
+    // Each call's date in sight is shown whole, rather than cut with "..": the window's share of the screen grows
+    // with the scale, as the texts do.
+    int calls = 0;
+    for (int32_t index = 0; index < list->count(); ++index) {
+        const ListPanelEntry& entry = *list->entry(index);
+        const Rect row = list->entry_box(index).translated(window->box().origin());
+        if (entry.kind != ListKind::call || !box_of(list).contains(row))
+            continue;
+        ++calls;
+        EXPECT_TRUE(shows_in(row, entry.text2.view())) << entry.text2.view();
     }
-    settle();
-    expect_whole_dates(" when narrowed");
+    EXPECT_GT(calls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SmallScreenTest,

@@ -55,7 +55,6 @@ void ListPanel::dispatch_options(mui::Request& request) {
     request.field(MUIA_ListPanel_PictureCallback, m_options.picture_callback);
     request.field(MUIA_ListPanel_FitContent, m_fit_content);
     request.field(MUIA_ListPanel_FitUsualHeight, m_fit_usual_height);
-    request.field(MUIA_ListPanel_WholeTexts, m_whole_texts);
     request.field(MUIA_ListPanel_Hover, m_hover);
 }
 
@@ -197,9 +196,10 @@ Rect ListPanel::entry_box(int32_t index) const {
 
 void ListPanel::ask_min_max(mui::MinMax& size) {
     const ListMetrics& metrics = m_rows.metrics();
-    const int least = std::max((m_options.compact ? least_compact_width : least_width) * metrics.line, m_text_width);
-    const int usual = (m_options.compact ? default_compact_width : default_width) * metrics.line;
-    size.width.add(least, std::max(usual, least), MUI_MAXMAX);
+    if (m_options.compact)
+        size.width.add(least_compact_width * metrics.line, default_compact_width * metrics.line, MUI_MAXMAX);
+    else
+        size.width.add(least_width * metrics.line, default_width * metrics.line, MUI_MAXMAX);
 
     if (const std::optional<int> fitted = fitted_height()) {
         m_asked_height = *fitted;
@@ -240,18 +240,6 @@ void ListPanel::follow_height() {
     m_relayout_pending = false;
     if (is_set_up() && fitted_height().value_or(m_asked_height) != m_asked_height)
         relayout();
-}
-
-void ListPanel::follow_texts(int most_cut) {
-    const int needed = inner_box().width + most_cut;
-    if (most_cut <= 0 || needed <= m_text_width)
-        return;
-    m_text_width = needed;
-    // Not while the window draws.
-    push([this] {
-        if (is_set_up())
-            relayout();
-    });
 }
 
 void ListPanel::scroll_to(int64_t offset) {
@@ -364,8 +352,6 @@ void ListPanel::draw(mui::DrawKind kind) {
     if (m_rows.height() == 0)
         draw_empty_text(painter);
     draw_list_toast(port, inner_box(), m_info_text);
-    if (m_whole_texts)
-        follow_texts(painter.most_cut());
 }
 
 /// Four lines down, each line in the middle, within the rows' margins: a reason given by the service can be long.

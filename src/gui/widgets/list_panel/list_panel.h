@@ -15,9 +15,6 @@ inline constexpr mui::Attribute<bool> MUIA_ListPanel_FitContent{0xC356060C};
 /// The panel is at least as high as its rows, up to nine rows of the usual height, and follows them as they come and
 /// go; it scrolls what is taller.
 inline constexpr mui::Attribute<bool> MUIA_ListPanel_FitUsualHeight{0xC3560617};
-/// The panel is at least as wide as the texts of the rows that it has drawn need, so that none is cut: it grows after
-/// a drawing that cut one. A window's limits keep it within the screen. Set before the panel is drawn.
-inline constexpr mui::Attribute<bool> MUIA_ListPanel_WholeTexts{0xC3560618};
 /// Right clicks are reported as `ListEvent::context`.
 inline constexpr mui::Attribute<bool> MUIA_ListPanel_ContextRequests{0xC356060D};
 /// The least side of a tile for a font of 13; 82 by default.
@@ -140,8 +137,6 @@ private:
     void lay_out();
     void settle_scroll();
     void follow_height();
-    /// After a drawing that cut texts: the width that they need.
-    void follow_texts(int most_cut);
     void scroll_to(int64_t offset);
     void update_scroller();
     void update_need_more();
@@ -179,7 +174,6 @@ private:
     Rect m_stale_area; ///< What an update has to draw.
     int m_scroll = 0;
     int m_asked_height = 0; ///< The fitted height that the window's latest layout was told.
-    int m_text_width = 0;   ///< With `m_whole_texts`, the inner width that the texts drawn so far need.
     int m_flash_time = 0;
     int32_t m_flashed = no_entry;
     int32_t m_hovered = no_entry;
@@ -202,7 +196,6 @@ private:
 
     bool m_fit_content = false;
     bool m_fit_usual_height = false;
-    bool m_whole_texts = false;
     bool m_hover = false;
     bool m_quiet = false;
     bool m_need_more = false;

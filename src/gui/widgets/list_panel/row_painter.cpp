@@ -17,12 +17,9 @@ int row_text_width(const Row& row, std::string_view text, FontStyle style) {
 }
 
 int RowPainter::text(Rect area, TextLine line) {
-    if (line.text.empty())
-        return area.x;
-    const FontScope styled(port, line.style);
-    m_most_cut = std::max(m_most_cut, draw_text_width(port, line.text) - std::max(area.width, 0));
     if (area.width <= 0)
         return area.x;
+    const FontScope styled(port, line.style);
     return draw_text(port, {area.x, centered_baseline(port, area)}, draw_text_ellipsized(port, line.text, area.width),
                      line.slot);
 }

@@ -39,7 +39,7 @@ class RowPainter {
 public:
     RowPainter(RastPort& target, const ListMetrics& metrics) : port(target), m_metrics(metrics) {}
 
-    /// Returns the x at which the text ends. The text is cut to the area; see `most_cut`.
+    /// Returns the x at which the text ends.
     int text(Rect area, TextLine line);
     /// Returns the x at which the text starts.
     int text_right(Rect area, TextLine line);
@@ -64,12 +64,8 @@ public:
     void toggle(Rect area, SwitchLook look);
     void check_box(Rect square, bool checked, bool disabled = false);
 
-    /// How many pixels the widest of the texts that `text` has cut lacked: 0 while each fitted its area.
-    int most_cut() const { return m_most_cut; }
-
     RastPort& port;
 
 private:
     const ListMetrics& m_metrics;
-    int m_most_cut = 0;
 };
