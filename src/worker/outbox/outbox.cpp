@@ -198,6 +198,13 @@ void take_entities(const OutboxEntry& entry, TlMessage& message) {
     tl_decode_entities(reader, message);
 }
 
+/// Whether the entry waits for its date, which it does outside the chat's history and its row: the service keeps it
+/// among the chat's scheduled messages once it has it. One that the service refused is shown failed, with its Retry
+/// and Delete.
+bool waits_for_date(const OutboxEntry& entry) {
+    return entry.schedule_date != 0 && entry.state == SendState::sending;
+}
+
 void show(const OutboxEntry& entry) {
     const DialogIndex dialog = dialog_of(entry);
     if (dialog == no_dialog) {
@@ -206,7 +213,7 @@ void show(const OutboxEntry& entry) {
         return;
     }
     state.unplaced.erase(entry.id);
-    if (entry.to_welcome())
+    if (entry.to_welcome() || waits_for_date(entry))
         return;
     TlMessage message;
     message.id = entry.id;
@@ -571,8 +578,12 @@ void retry(WorkerMsg& command) {
         }
     }
     save();
-    for (const int32_t id : again)
-        show(*find(id));
+    for (const int32_t id : again) {
+        const OutboxEntry& entry = *find(id);
+        show(entry);
+        if (waits_for_date(entry))
+            worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = id}); // out of the history again
+    }
     state.paused_until = 0;
     worker_reconnect_now();
     flush();
