@@ -602,7 +602,7 @@ void retry(WorkerMsg& command) {
         const OutboxEntry& entry = *find(id);
         show(entry);
         if (waits_for_date(entry))
-            worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = id}); // out of the history again
+            post_gone(entry); // out of the history again
     }
     state.paused_until = 0;
     worker_reconnect_now();
