@@ -158,12 +158,12 @@ enum WorkerCode : int32_t {
 
     // Actions on messages; b is the message id
     WCMD_EDIT_MESSAGE = 59,        ///< Long text: the new text with its markup. -> WEVT_EDIT_FAILED if it fails.
-    WEVT_EDIT_FAILED = 396,        ///< a: dialog, b as sent, text: the error; empty, the service did not answer.
+    WEVT_EDIT_FAILED = 396,        ///< a: dialog, b as sent, rc, text: the error; empty, the service did not answer.
     WCMD_DELETE_MESSAGES = 60,     ///< text: "1" for everyone, else "0". -> WEVT_MSG_DELETED or _DELETE_FAILED.
     WEVT_DELETE_FAILED = 397,      ///< a: dialog, b: the first message kept, text as for WEVT_EDIT_FAILED.
     WCMD_VOTE = 61,                ///< text: the options in hexadecimal, with blanks; empty retracts. -> as 62.
     WCMD_CLOSE_POLL = 62,          ///< data: the message's PollBlock. -> WEVT_POLL_CHANGE_FAILED if it fails.
-    WEVT_POLL_CHANGE_FAILED = 399, ///< a: dialog, b as sent, rc: PollChange, text as for WEVT_EDIT_FAILED.
+    WEVT_POLL_CHANGE_FAILED = 399, ///< a: dialog, b as sent, rc, text: the PollChange and the error, as words.
     WCMD_ADD_POLL_OPTION = 63,     ///< text: the option.
     WEVT_POLL_OPTION_FAILED = 64,  ///< a: PollOptionFailure.
     WCMD_REMOVE_POLL_OPTION = 65,  ///< text: the option in hexadecimal. -> as 62.

@@ -3,8 +3,10 @@
 #include "messages_test.h"
 #include "mtproto/app_settings.h"
 #include "platform/system/files.h"
+#include "worker/protocol/not_sent.h"
 #include "worker/protocol/places.h"
 #include "worker/protocol/reactions.h"
+#include "worker/protocol/records/polls.h"
 #include "worker/protocol/sending.h"
 #include "worker/protocol/stickers.h"
 
@@ -40,6 +42,17 @@ protected:
             messages.push_back(line);
         }
         return messages;
+    }
+
+    /// The record of a poll change that failed, read as the GUI reads it.
+    static PollChangeFailed poll_change_of(const Event& event) {
+        WorkerMsg message;
+        message.code = event.code;
+        message.a = event.a;
+        message.b = event.b;
+        message.rc = event.rc;
+        message.text.append(event.text);
+        return seam_read<PollChangeFailed>(message);
     }
 
     Event await_transfer() {
@@ -172,7 +185,7 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     EXPECT_EQ(reaction.a, chat);
     EXPECT_EQ(reaction.text, "");
     send(WCMD_VOTE, chat, 1, "30");
-    EXPECT_EQ(await(WEVT_POLL_CHANGE_FAILED).rc, to_underlying(PollChange::vote));
+    EXPECT_EQ(poll_change_of(await(WEVT_POLL_CHANGE_FAILED)).change, PollChange::vote);
     settle();
     for (const std::string_view told :
          {"Bearbeiten fehlgeschlagen: keine Antwort"sv, "Löschen fehlgeschlagen: keine Antwort"_l1,
@@ -188,6 +201,44 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
                                "messages.updatePinnedMessage", "messages.sendReaction", "messages.sendVote"})
         EXPECT_THAT(server.requests(method), testing::IsEmpty()) << method;
     EXPECT_EQ(history_seen_by_sam().back().text, "Mine");
+}
+
+/// Without a connection no request leaves: each change is told as certainly not made, not as one that may have been.
+TEST_F(Exchange, AChangeWhoseRequestNeverLeftIsToldAsNotMade) {
+    send(WCMD_SEND_MESSAGE, chat, 0, "Mine");
+    const int32_t own = await_message().id;
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        std::optional<PollChange> poll_change; ///< None for an edit.
+    } changes[] = {
+        {"an edit", [&] { send(WCMD_EDIT_MESSAGE, chat, own, "Changed"); }, std::nullopt},
+        {"a vote", [&] { send(WCMD_VOTE, chat, 1, "30"); }, PollChange::vote},
+        {"a retraction", [&] { send(WCMD_VOTE, chat, 1, ""); }, PollChange::retract_vote},
+        {"closing a poll", [&] { send_data(WCMD_CLOSE_POLL, chat, 1, attach(PollBlock{})); }, PollChange::close},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.ask();
+        const Event failure = await(change.poll_change ? WEVT_POLL_CHANGE_FAILED : WEVT_EDIT_FAILED);
+        EXPECT_EQ(failure.rc, API_ERR_NOT_SENT);
+        if (change.poll_change) {
+            const PollChangeFailed told = poll_change_of(failure);
+            EXPECT_EQ(told.change, *change.poll_change);
+            EXPECT_EQ(told.error, "");
+        }
+    }
+
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+    settle();
+    EXPECT_THAT(server.requests("messages.editMessage"), testing::IsEmpty()) << "what was told as not made stays so";
+    EXPECT_THAT(server.requests("messages.getMessages"), testing::IsEmpty()) << "a poll not changed is not asked after";
 }
 
 TEST_F(Exchange, AForwardNamesItsAuthorAndInSavedMessagesComesFromThem) {
@@ -278,7 +329,8 @@ TEST_F(Exchange, APollWhoseChangeGotNoAnswerIsShownAsTheServiceHoldsIt) {
         ASSERT_TRUE(server.wait_for("messages.sendVote", ++votes));
         clock.advance(app_settings().receive_timeout);
         const Event failure = await(WEVT_POLL_CHANGE_FAILED);
-        EXPECT_EQ(failure.text, "") << "unanswered, not refused";
+        EXPECT_EQ(poll_change_of(failure).error, "") << "unanswered, not refused";
+        EXPECT_EQ(failure.rc, API_ERR_TRANSPORT) << "it went";
         tick();
         const CVChatMsg shown = await(WEVT_NEW_MSG, [&](const Event& event) {
                                     return event.record<CVChatMsg>().id == sent.id;
@@ -295,7 +347,7 @@ TEST_F(Exchange, APollWhoseChangeGotNoAnswerIsShownAsTheServiceHoldsIt) {
     server.fail_next("messages.sendVote", {400, "MESSAGE_POLL_CLOSED"});
     const size_t asked = server.requests("messages.getMessages").size();
     send(WCMD_VOTE, chat, sent.id, option(0));
-    EXPECT_EQ(await(WEVT_POLL_CHANGE_FAILED).text, "MESSAGE_POLL_CLOSED");
+    EXPECT_EQ(poll_change_of(await(WEVT_POLL_CHANGE_FAILED)).error, "MESSAGE_POLL_CLOSED");
     tick();
     EXPECT_THAT(take_all(WEVT_NEW_MSG), testing::IsEmpty());
     EXPECT_EQ(server.requests("messages.getMessages").size(), asked);

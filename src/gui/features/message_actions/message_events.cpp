@@ -123,11 +123,11 @@ void poll_change_failed(PollChangeFailed& failure) {
     if (failure.chat == gui_current_chat())
         action_parts().chat_view->call(MUIM_ChatView_ForgetPollChoice, failure.message);
     const auto [title, refused, unanswered] = poll_change_texts(failure.change);
-    change_failed(0, failure.error, title, refused, unanswered);
+    change_failed(failure.rc, failure.error, title, refused, unanswered);
 }
 
 void edit_failed(EditFailed& failure) {
-    change_failed(0, failure.error, Text::edit_message, Text::edit_failed, Text::edit_unanswered);
+    change_failed(failure.rc, failure.error, Text::edit_message, Text::edit_failed, Text::edit_unanswered);
 }
 
 void delete_failed(DeleteFailed& failure) {

@@ -41,9 +41,11 @@ struct EditFailed {
 
     DialogIndex chat = no_dialog;
     int32_t message = 0;
+    /// The result, `API_ERR_NOT_SENT` when the request never left; 0 from a sender that does not tell it.
+    int32_t rc = 0;
     std::string error; ///< Empty when the service did not answer.
 
-    static constexpr SeamFields fields{in_a(&EditFailed::chat), in_b(&EditFailed::message),
+    static constexpr SeamFields fields{in_a(&EditFailed::chat), in_b(&EditFailed::message), in_rc(&EditFailed::rc),
                                        in_text(&EditFailed::error)};
 };
 
