@@ -6,10 +6,14 @@
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
 #include "platform/system/files.h"
+#include "tl/long_text.h"
+#include "tl/message.h"
+#include "worker/history/emitter.h"
 #include "worker/loop.h"
 #include "worker/not_sent.h"
 #include "worker/outbox/outbox.h"
 #include "worker/outbox/sealed_image.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
 #include "worker/request.h"
@@ -157,6 +161,29 @@ std::optional<KeptEdit> kept_form(DialogIndex dialog, int32_t message_id, std::s
     return KeptEdit{row->peer, row->thread_id, message_id, std::string(markup)};
 }
 
+/// The GUI shows the edit with its new text while it waits, as the service will have it.
+void show_waiting(DialogIndex dialog, const KeptEdit& edit) {
+    const OutgoingText text = wk_text_markup_to_entities(edit.markup);
+    TlMessage message;
+    message.id = edit.message_id;
+    message.out = true;
+    message.peer = edit.peer;
+    tl_message_set_text(message, text.text);
+    wk_outbox_read_entities(text.entities, message);
+    const std::unique_ptr<CVChatMsg> shown = wk_hist_build_message(message, dialog);
+    worker_post_event(
+        WEVT_EDIT_SHOWN,
+        {.a = dialog, .b = edit.message_id, .rc = to_underlying(EditStage::waits), .data = attach(std::move(*shown))});
+}
+
+/// The edit no longer waits: the service has its text, or the message keeps what the service had.
+void show_end(DialogIndex dialog, int32_t message_id, const ApiStatus& status) {
+    const bool made = status.ok() || contains(status.error, "MESSAGE_NOT_MODIFIED");
+    worker_post_event(
+        WEVT_EDIT_SHOWN,
+        {.a = dialog, .b = message_id, .rc = to_underlying(made ? EditStage::made : EditStage::not_made)});
+}
+
 /// Lets the kept edit go, unless a newer one of the same message has taken its place.
 void forget(const KeptEdit& answered) {
     const size_t before = state.edits.size();
@@ -230,6 +257,7 @@ void edit_message(WorkerMsg& command) {
         return tell(command.a, command.b, {tried.status, API_ERR_TRANSPORT});
     }
     wk_edit_answered(command.a, command.b, markup);
+    show_end(command.a, command.b, tried.status);
     tell(command.a, command.b, tried);
 }
 
@@ -257,6 +285,8 @@ void resend_earlier() {
         const bool let_go = tried.status.rc != API_ERR_TRANSPORT;
         const bool telling = let_go || (!edit.told && tried.rc != API_ERR_NOT_SENT);
         settle(edit, tried.status, edit.told || telling);
+        if (let_go)
+            show_end(dialog, edit.message_id, tried.status);
         if (telling)
             tell(dialog, edit.message_id, tried);
         if (!let_go)
@@ -288,6 +318,7 @@ void wk_edit_keep(DialogIndex dialog, int32_t message_id, std::string_view marku
     std::erase_if(state.edits, [&](const KeptEdit& kept) { return kept.is_of(*edit); });
     if (state.edits.size() >= most_edits)
         state.edits.erase(state.edits.begin());
+    show_waiting(dialog, *edit);
     state.edits.push_back(std::move(*edit));
     save();
 }

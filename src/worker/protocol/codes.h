@@ -464,6 +464,10 @@ enum WorkerCode : int32_t {
     /// percent says so. a: document key. The GUI says that the download waits for the service while the part is late.
     WEVT_DOWNLOAD_PART_ASKED = 451,
 
+    /// Where an edit of a message stands, for its bubble: a: dialog, b: the message id, rc: EditStage; data while it
+    /// waits: a CVChatMsg with the new text and its entities as the service will have them.
+    WEVT_EDIT_SHOWN = 455,
+
     /// The account's own number was not shared with a chat as a contact, which a bot's button asked for. a: the chat,
     /// rc, text: the error; rc API_ERR_TRANSPORT without an answer, API_ERR_BAD_ARG when the account has no number.
     WEVT_PHONE_SHARE_FAILED = 470,

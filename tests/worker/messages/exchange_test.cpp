@@ -7,6 +7,7 @@
 #include "worker/protocol/places.h"
 #include "worker/protocol/reactions.h"
 #include "worker/protocol/records/polls.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/sending.h"
 #include "worker/protocol/stickers.h"
 
@@ -166,6 +167,38 @@ TEST_F(Exchange, EditsAndDeletionsGoBothWays) {
     EXPECT_TRUE(seen[0].reply_placeholder);
 }
 
+/// An edit is shown at once with its new text, as the service will have it, until the service has it or refuses it.
+TEST_F(Exchange, AnEditIsShownAsWaitingUntilTheServiceAnswersIt) {
+    send(WCMD_SEND_MESSAGE, chat, 0, "Frist");
+    const int32_t own = await_message().id;
+    const struct {
+        const char* name;
+        std::optional<localdc::RpcError> refusal;
+        EditStage end;
+    } cases[] = {
+        {"made", std::nullopt, EditStage::made},
+        {"refused", localdc::RpcError{400, "MESSAGE_EDIT_TIME_EXPIRED"}, EditStage::not_made},
+        {"the text it has", localdc::RpcError{400, "MESSAGE_NOT_MODIFIED"}, EditStage::made},
+    };
+    for (const auto& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        if (edit.refusal)
+            server.fail_next("messages.editMessage", *edit.refusal);
+        send(WCMD_EDIT_MESSAGE, chat, own, bold + "First");
+        const Event waits = await(WEVT_EDIT_SHOWN);
+        EXPECT_EQ(waits.a, chat);
+        EXPECT_EQ(waits.b, own);
+        EXPECT_EQ(static_cast<EditStage>(waits.rc), EditStage::waits);
+        const CVChatMsg& shown = waits.record<CVChatMsg>();
+        EXPECT_EQ(shown.text, "First");
+        EXPECT_THAT(shown.entities, ElementsAre(ChatMsgEntity{0, 5, EntityKind::bold}));
+        const Event end = await(WEVT_EDIT_SHOWN);
+        EXPECT_EQ(end.b, own);
+        EXPECT_EQ(static_cast<EditStage>(end.rc), edit.end);
+        EXPECT_FALSE(end.data.holds<CVChatMsg>());
+    }
+}
+
 TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     send(WCMD_SEND_MESSAGE, chat, 1, "Mine");
     const int32_t own = await_message().id;
@@ -226,6 +259,12 @@ TEST_F(Exchange, AChangeWhoseRequestNeverLeftIsToldAsNotMade) {
         change.ask();
         const Event failure = await(change.poll_change ? WEVT_POLL_CHANGE_FAILED : WEVT_EDIT_FAILED);
         EXPECT_EQ(failure.rc, API_ERR_NOT_SENT);
+        if (!change.poll_change) {
+            std::vector<EditStage> stages;
+            for (const Event& shown : take_all(WEVT_EDIT_SHOWN))
+                stages.push_back(static_cast<EditStage>(shown.rc));
+            EXPECT_THAT(stages, ElementsAre(EditStage::waits, EditStage::not_made)) << "the old text comes back";
+        }
         if (change.poll_change) {
             const PollChangeFailed told = poll_change_of(failure);
             EXPECT_EQ(told.change, *change.poll_change);
