@@ -64,7 +64,8 @@ enum WorkerCode : int32_t {
     WEVT_PIN_LIMIT = 68,      ///< a: how many are pinned in the full list.
     WCMD_ARCHIVE_DIALOG = 69, ///< b: 1 into the archive, 0 out of it. -> WEVT_DIALOG_FLAGS or _CHAT_CHANGE_FAILED.
     /// A change to a chat failed. a: dialog (-1 for the order of the pinned chats), b: its command (67, 69, 71, 73, 75
-    /// or 109), rc: the command's b, text: the error; empty, the service did not answer.
+    /// or 109), rc (API_ERR_NOT_SENT when the request never left), text: the command's b and the error, as words; an
+    /// empty error, the service did not answer.
     WEVT_CHAT_CHANGE_FAILED = 398,
     WEVT_DIALOG_FLAGS = 70,      ///< a: dialog, b: 1 archived.
     WCMD_MUTE_DIALOG = 71,       ///< b: 1 mute, 0 unmute. -> WEVT_MUTE_CHANGED or WEVT_CHAT_CHANGE_FAILED.
@@ -127,7 +128,7 @@ enum WorkerCode : int32_t {
     WCMD_FIND_BY_DATE = 125,    ///< b: a date. -> WEVT_FOUND_BY_DATE.
     WEVT_FOUND_BY_DATE = 126,   ///< a: dialog, b: the first message at or after the date (0: none), rc.
     WCMD_CLEAR_HISTORY = 129,   ///< b: 1 for everyone, text: "first last" dates (0: no bound). -> WEVT_HISTORY_CLEARED.
-    WEVT_HISTORY_CLEARED = 130, ///< a: dialog, rc, error.
+    WEVT_HISTORY_CLEARED = 130, ///< a: dialog, rc (API_ERR_NOT_SENT when the request never left), text: the error.
     WEVT_MSG_COUNTERS = 210,    ///< a: dialog, b: CounterChange bits, data: a CVChatMsg with its id and reply counters.
     WEVT_READ_INBOX = 223,      ///< a: dialog, b: messages still unread.
     WEVT_CONTENTS_READ = 224,   ///< a: dialog or -1, b: message id.

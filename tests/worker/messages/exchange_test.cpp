@@ -11,6 +11,8 @@
 #include "worker/protocol/sending.h"
 #include "worker/protocol/stickers.h"
 
+#include <algorithm>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -192,7 +194,9 @@ TEST_F(Exchange, AnEditIsShownAsWaitingUntilTheServiceAnswersIt) {
         const CVChatMsg& shown = waits.record<CVChatMsg>();
         EXPECT_EQ(shown.text, "First");
         EXPECT_THAT(shown.entities, ElementsAre(ChatMsgEntity{0, 5, EntityKind::bold}));
-        const Event end = await(WEVT_EDIT_SHOWN);
+        // One taken while the worker was busy is shown as waiting once more when its turn comes.
+        const Event end = await(
+            WEVT_EDIT_SHOWN, [](const Event& event) { return static_cast<EditStage>(event.rc) != EditStage::waits; });
         EXPECT_EQ(end.b, own);
         EXPECT_EQ(static_cast<EditStage>(end.rc), edit.end);
         EXPECT_FALSE(end.data.holds<CVChatMsg>());
@@ -247,28 +251,40 @@ TEST_F(Exchange, AChangeWhoseRequestNeverLeftIsToldAsNotMade) {
     const struct {
         const char* name;
         std::function<void()> ask;
-        std::optional<PollChange> poll_change; ///< None for an edit.
+        WorkerCode told;
+        std::optional<PollChange> poll_change{};
     } changes[] = {
-        {"an edit", [&] { send(WCMD_EDIT_MESSAGE, chat, own, "Changed"); }, std::nullopt},
-        {"a vote", [&] { send(WCMD_VOTE, chat, 1, "30"); }, PollChange::vote},
-        {"a retraction", [&] { send(WCMD_VOTE, chat, 1, ""); }, PollChange::retract_vote},
-        {"closing a poll", [&] { send_data(WCMD_CLOSE_POLL, chat, 1, attach(PollBlock{})); }, PollChange::close},
+        {"an edit", [&] { send(WCMD_EDIT_MESSAGE, chat, own, "Changed"); }, WEVT_EDIT_FAILED},
+        {"a vote", [&] { send(WCMD_VOTE, chat, 1, "30"); }, WEVT_POLL_CHANGE_FAILED, PollChange::vote},
+        {"a retraction", [&] { send(WCMD_VOTE, chat, 1, ""); }, WEVT_POLL_CHANGE_FAILED, PollChange::retract_vote},
+        {"closing a poll", [&] { send_data(WCMD_CLOSE_POLL, chat, 1, attach(PollBlock{})); }, WEVT_POLL_CHANGE_FAILED,
+         PollChange::close},
+        {"muting the chat", [&] { send(WCMD_MUTE_DIALOG, chat, 1); }, WEVT_CHAT_CHANGE_FAILED},
+        {"clearing its history", [&] { send(WCMD_CLEAR_HISTORY, chat, 0, "0 0"); }, WEVT_HISTORY_CLEARED},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         change.ask();
-        const Event failure = await(change.poll_change ? WEVT_POLL_CHANGE_FAILED : WEVT_EDIT_FAILED);
+        const Event failure = await(change.told);
         EXPECT_EQ(failure.rc, API_ERR_NOT_SENT);
-        if (!change.poll_change) {
+        if (change.told == WEVT_EDIT_FAILED) {
             std::vector<EditStage> stages;
             for (const Event& shown : take_all(WEVT_EDIT_SHOWN))
                 stages.push_back(static_cast<EditStage>(shown.rc));
+            stages.erase(std::ranges::unique(stages).begin(), stages.end()); // shown again when taken while busy
             EXPECT_THAT(stages, ElementsAre(EditStage::waits, EditStage::not_made)) << "the old text comes back";
         }
         if (change.poll_change) {
             const PollChangeFailed told = poll_change_of(failure);
             EXPECT_EQ(told.change, *change.poll_change);
             EXPECT_EQ(told.error, "");
+        }
+        if (change.told == WEVT_CHAT_CHANGE_FAILED) {
+            EXPECT_EQ(failure.b, WCMD_MUTE_DIALOG);
+            EXPECT_EQ(split_once(failure.text, ' ').first, "1") << "the command's b, to tell muting from unmuting";
+        }
+        if (change.told == WEVT_HISTORY_CLEARED) {
+            EXPECT_EQ(failure.text, "") << "no error name, and none of the log's words";
         }
     }
 
