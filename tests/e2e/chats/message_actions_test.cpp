@@ -495,7 +495,7 @@ TEST_F(MessageChangesTest, AnEditOrDeletionThatGetsNoAnswerIsToldAsUncertain) {
     type(" Please!\n");
     await_request("messages.editMessage");
     await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer the edit"));
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer the edit. It is sent again"));
     EXPECT_TRUE(view_shows("Please!")) << "kept, it waits to go again";
 
     told.clear();
