@@ -32,8 +32,11 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr Size screen_size{1112, 778}; // the main window takes nine tenths of it: 1000 x 700
-/// The composer's line, right of where its cursor stands when it is empty.
+/// The composer's line, around where its cursor stands when it is empty. What else lies there (the attach button, the
+/// column's edge, depending on how the window is laid out) is measured with the composer empty and not counted.
 constexpr Rect composer_line{335, 705, 400, 22};
+/// Dark pixels that a typed text adds to the line; the blinking cursor alone adds fewer.
+constexpr size_t text_pixels = 30;
 constexpr auto composer_patience = 5s;
 constexpr auto settled = 1s;
 constexpr auto start_patience = 60s;
@@ -135,6 +138,7 @@ private:
                 if (reply && reply->rc == 0) {
                     std::this_thread::sleep_for(500ms); // for the chat to be shown and the composer to take keys
                     focus_main_window();
+                    measure_empty_composer();
                     return true;
                 }
             }
@@ -190,10 +194,19 @@ private:
         return dark;
     }
 
+    /// The line's dark pixels with the composer empty, the cursor shown or not: sampled over more than one blink.
+    void measure_empty_composer() {
+        m_empty_composer = 0;
+        for (const Clock::time_point end = Clock::now() + 1200ms; Clock::now() < end;) {
+            m_empty_composer = std::max(m_empty_composer, dark_pixels_in_composer());
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
     bool composer_becomes(bool filled) const {
         const Clock::time_point deadline = Clock::now() + composer_patience;
         while (Clock::now() < deadline) {
-            if ((dark_pixels_in_composer() > 30) == filled)
+            if ((dark_pixels_in_composer() > m_empty_composer + text_pixels) == filled)
                 return true;
             std::this_thread::sleep_for(2ms);
         }
@@ -302,7 +315,8 @@ private:
     XServer m_desktop{screen_size};
     localdc::Server m_server;
     bool m_stalled = false;
-    std::deque<Typed> m_typed; ///< Stays where it is as it grows.
+    size_t m_empty_composer = 0; ///< See measure_empty_composer().
+    std::deque<Typed> m_typed;   ///< Stays where it is as it grows.
     std::vector<std::pair<Clock::time_point, Typed*>> m_in_this_run;
 };
 

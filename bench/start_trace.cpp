@@ -6,7 +6,11 @@
 // has the tool write out its counts), and then the program is asked to end and given its time to. PROGRAM_ERRORS names
 // a file for what the program writes to its standard error. With the argument "ratio" it takes program_bench's
 // start_vs_empty_window alone, as that does: the best of seven starts of each, in turns. PROGRAM names a build of the
-// program to take in place of the one beside this benchmark, such as one of an older tree to compare with.
+// program to take in place of the one beside this benchmark, such as one of an older tree to compare with. With the
+// argument "threads" it starts the program (or with "threads empty" the empty window) seven times and tells, for the
+// median start, what each thread had taken of the processor by the moment the chats were painted, how long it had
+// waited for one, and the pages that it had faulted in: the start is mostly the main thread's work, which unlike the
+// time to the paint depends little on the load of the machine.
 
 #include "base/format.h"
 #include "core/service_settings.h"
@@ -21,12 +25,18 @@
 #include "support/desktop/x_server.h"
 #include "support/service/service_test.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,6 +59,42 @@ void store_login(localdc::Server& server) {
     store_key_close();
 }
 
+/// What one thread of a running program has used so far.
+struct ThreadUse {
+    std::string name;
+    double cpu_ms = 0;
+    double waited_ms = 0; ///< ready to run, but waiting for a processor
+    int64_t faults = 0;
+};
+
+/// The main thread first, then the others in the order in which they were made. A thread that has ended by then, such
+/// as a helper of the start that has done its part, is not among them.
+std::vector<ThreadUse> thread_uses(int process) {
+    std::map<int, ThreadUse> threads;
+    for (const auto& entry : std::filesystem::directory_iterator(format_text("/proc/%d/task", process))) {
+        ThreadUse use;
+        std::ifstream(entry.path() / "comm") >> use.name;
+        int64_t cpu_ns = 0;
+        int64_t waited_ns = 0;
+        std::ifstream(entry.path() / "schedstat") >> cpu_ns >> waited_ns;
+        use.cpu_ms = static_cast<double>(cpu_ns) / 1e6;
+        use.waited_ms = static_cast<double>(waited_ns) / 1e6;
+        // The minor faults are the tenth field of stat; the name in the second may hold spaces, but not ')'.
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int index = 3; index <= 10 && fields >> field; ++index)
+            if (index == 10)
+                use.faults = std::stoll(field);
+        threads[std::stoi(entry.path().filename().string())] = use;
+    }
+    std::vector<ThreadUse> uses;
+    for (auto& [thread, use] : threads)
+        uses.push_back(std::move(use));
+    return uses;
+}
+
 } // namespace
 
 int main(int count, char** words) {
@@ -60,6 +106,30 @@ int main(int count, char** words) {
     localdc::Server server{{.population = localdc::Population::seeded, .chats = 500}};
     use_local_service(server);
     store_login(server);
+
+    if (count > 1 && std::strcmp(words[1], "threads") == 0) {
+        const bool window_alone = count > 2 && std::strcmp(words[2], "empty") == 0;
+        const std::string path = window_alone ? EMPTY_WINDOW_PROGRAM : program_path;
+        const auto painted = [&] {
+            const size_t blank = desktop.count_pixels(chat_rows, white);
+            return blank > row_pixels / 2 && (window_alone || blank < row_pixels * 9 / 10);
+        };
+        std::vector<std::vector<ThreadUse>> starts;
+        for (int run = 0; run < 8; ++run) {
+            std::optional<ChildProgram> program(std::in_place, path);
+            VERIFY(eventually_true(painted), "The program did not get there");
+            if (run > 0) // the first fills the profile's caches
+                starts.push_back(thread_uses(program->process_id()));
+            program.reset();
+            VERIFY(eventually_true([&] { return desktop.count_pixels(chat_rows, 0) == row_pixels; }), "A window stays");
+        }
+        std::ranges::sort(starts, {}, [](const std::vector<ThreadUse>& uses) { return uses.front().cpu_ms; });
+        std::printf("%-18s %9s %9s %8s\n", "thread", "cpu ms", "waited ms", "faults");
+        for (const ThreadUse& use : starts[starts.size() / 2])
+            std::printf("%-18s %9.2f %9.2f %8lld\n", use.name.c_str(), use.cpu_ms, use.waited_ms,
+                        static_cast<long long>(use.faults));
+        return 0;
+    }
 
     if (count > 1 && std::strcmp(words[1], "ratio") == 0) {
         const auto start_seconds = [&](const char* path, bool window_alone) {
