@@ -188,14 +188,8 @@ DialogIndex dialog_of(const OutboxEntry& entry) {
     return wk_outbox_dialog_of(entry.peer, entry.thread_id);
 }
 
-/// The entities that we send, read back the way the service's would be.
 void take_entities(const OutboxEntry& entry, TlMessage& message) {
-    api_set_entities(entry.entities);
-    TlWriter sent;
-    tl_write_entities(sent);
-    api_set_entities({});
-    TlReader reader{sent.data()};
-    tl_decode_entities(reader, message);
+    wk_outbox_read_entities(entry.entities, message);
 }
 
 /// Whether the entry waits for its date, which it does outside the chat's history and its row: the service keeps it
@@ -865,6 +859,15 @@ DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {
     }
     const DialogIndex dialog = worker_dialog_index_topic(peer, thread_id);
     return dialog != no_dialog ? dialog : thread_row_of(peer, thread_id);
+}
+
+void wk_outbox_read_entities(std::span<const OutgoingEntity> entities, TlMessage& message) {
+    api_set_entities(entities);
+    TlWriter sent;
+    tl_write_entities(sent);
+    api_set_entities({});
+    TlReader reader{sent.data()};
+    tl_decode_entities(reader, message);
 }
 
 void register_outbox(WorkerRegistry& registry) {
