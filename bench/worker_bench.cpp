@@ -107,7 +107,10 @@ double least_of(Measure measure) {
 /// all the kernel's: each part is copied once out of the socket into the receive buffer, where it is decrypted and
 /// hashed, and once from there into the page cache, and each request passes the loopback. The worker's own instructions
 /// beyond the cipher's are a few in a thousand, so the figure stays below 1 by what the kernel takes to receive and
-/// store the file, however lean the worker is.
+/// store the file, however lean the worker is. Nearly all of that goes by the byte: the copy out of the socket, and
+/// the page cache's pages, each zeroed, copied into and given its block buffers. Writing four parts at once, asking
+/// two parts ahead and a larger receive buffer did not lower it; and as the copies wait on memory, which other work on
+/// the machine shares, where the cipher does not, a busy machine lowers the figure.
 double download_vs_cipher() {
     double best_cipher = std::numeric_limits<double>::max();
     double best_download = std::numeric_limits<double>::max();

@@ -424,6 +424,10 @@ void worker_download_slice() {
         drop(download.ahead);
         return handle_failure(download, part);
     }
+    // Written as it comes, from the receive buffer where it was decrypted, so that the worker copies nothing. Four
+    // parts gathered into one write were no cheaper: what a write costs the kernel goes by the pages that it fills,
+    // each zeroed, copied into and given its block buffers, and not by the number of writes; and a kill would lose
+    // more of what had come.
     if (!download.file.write(part.value)) {
         download.disk_error = IoErr();
         return handle_failure(download, file_write_failed);
