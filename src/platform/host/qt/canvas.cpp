@@ -230,7 +230,6 @@ void Canvas::begin_painting() {
 }
 
 void Canvas::pass_done() {
-    await_buffer_pages();
     if (std::exchange(m_painting, false))
         backingStore()->endPaint();
     if (m_drawn.isEmpty())
@@ -244,6 +243,7 @@ void Canvas::pass_done() {
 
 void Canvas::withdraw_pixels() {
     pass_done();
+    await_buffer_pages(); // before the backing store lets the buffer go
     if (m_lent.empty())
         return;
     pass_done(); // the pass that the last one began
@@ -267,8 +267,9 @@ void Canvas::paintEvent(QPaintEvent* event) {
 }
 
 /// Qt paints into a buffer of the window's size, which is new at the window's first paint and after it grows. Where
-/// the client is lent the buffer, another thread makes its pages ready while the client lays out and draws; the pass
-/// waits for it at its end, before Qt may let the buffer go.
+/// the client is lent the buffer, another thread makes its pages ready while the client lays out and draws, and the
+/// painting takes those it comes to first itself: nothing waits for that thread until the buffer may go, as the window
+/// is resized or closed.
 void Canvas::touch_new_buffer(bool beside) {
     QPaintDevice* device = backingStore() ? backingStore()->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
