@@ -182,14 +182,8 @@ DialogIndex dialog_of(const OutboxEntry& entry) {
     return wk_outbox_dialog_of(entry.peer, entry.thread_id);
 }
 
-/// The entities that we send, read back the way the service's would be.
 void take_entities(const OutboxEntry& entry, TlMessage& message) {
-    api_set_entities(entry.entities);
-    TlWriter sent;
-    tl_write_entities(sent);
-    api_set_entities({});
-    TlReader reader{sent.data()};
-    tl_decode_entities(reader, message);
+    wk_outbox_read_entities(entry.entities, message);
 }
 
 void show(const OutboxEntry& entry) {
@@ -772,6 +766,15 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {
     const DialogIndex dialog = thread_id != 0 ? worker_dialog_index_topic(peer, thread_id) : worker_dialog_index(peer);
     return dialog != no_dialog || thread_id != 0 ? dialog : wk_dlg_index_for_peer(peer);
+}
+
+void wk_outbox_read_entities(std::span<const OutgoingEntity> entities, TlMessage& message) {
+    api_set_entities(entities);
+    TlWriter sent;
+    tl_write_entities(sent);
+    api_set_entities({});
+    TlReader reader{sent.data()};
+    tl_decode_entities(reader, message);
 }
 
 void register_outbox(WorkerRegistry& registry) {

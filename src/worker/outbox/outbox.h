@@ -12,6 +12,7 @@
 #include "worker/protocol/sending.h"
 
 class WorkerRegistry;
+struct TlMessage;
 
 inline constexpr std::string_view outbox_file = "outbox.bin";
 
@@ -115,5 +116,8 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
 
 /// The row of a chat, or of one of its topics, that a kept message or draft belongs to; made when need be.
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id);
+
+/// Gives the message these entities, read back the way the service's own would be.
+void wk_outbox_read_entities(std::span<const OutgoingEntity> entities, TlMessage& message);
 
 void register_outbox(WorkerRegistry& registry);

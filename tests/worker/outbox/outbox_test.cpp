@@ -13,6 +13,7 @@
 #include "worker/outbox/edits.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/places.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
@@ -1561,6 +1562,13 @@ TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
     }
     EXPECT_EQ(failed, ids);
     EXPECT_EQ(edits_on_disk().size(), ids.size()) << "each is kept until the service answers it";
+    const auto stages = [&] {
+        std::vector<EditStage> shown;
+        for (const Event& event : take_all(WEVT_EDIT_SHOWN))
+            shown.push_back(static_cast<EditStage>(event.rc));
+        return shown;
+    };
+    EXPECT_THAT(stages(), testing::Each(EditStage::waits)) << "each still waits, with its new text";
 
     server.faults()->stall = false;
     server.drop_connections();
@@ -1568,6 +1576,7 @@ TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
     settle();
     for (const int32_t id : ids)
         EXPECT_EQ(text_at_the_service(id), "edited") << id;
+    EXPECT_THAT(stages(), testing::ElementsAreArray(std::vector(ids.size(), EditStage::made)));
     EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "each was told once";
     EXPECT_FALSE(guarded_file_exists(edits_file));
 }
