@@ -153,6 +153,19 @@ TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
     EXPECT_TRUE(view_shows("Sam Okafor"));
 }
 
+/// The chip of Saved Messages among the recipients shows their sign, as their row does, not the account's own photo.
+TEST_F(SharingTest, TheChipOfSavedMessagesShowsTheirSign) {
+    open_chat("Field Notes", "above the fog");
+    click(share_button_of("3 comments"));
+    click_row("Saved Messages");
+    const Rect field = box_of(picker.share_window.recipients);
+    const Rect name = locate_in(field, "Saved Messages").box;
+    const Rect before_name = Rect::from_edges(field.x, name.y - name.height, name.x, name.bottom() + name.height);
+    screenshot("share_saved_messages_chip");
+    EXPECT_GT(count_pixels(before_name, 0x4E9CE4), before_name.height * 2) << "the blue disc of the bookmark";
+    press_key(RAWKEY_ESC);
+}
+
 /// When chosen chats are refused, the user hears which got nothing and why, and no notice says all went: one reason
 /// for all of them, or a short line for each where they differ.
 TEST_F(SharingTest, AShareThatChatsMissIsToldWithTheirReasons) {
