@@ -122,43 +122,76 @@ protected:
                       {.screen_size = {1280, 860}, .scale_percent = GetParam().percent, .pinned = true}) {}
 };
 
-TEST_P(SmallScreenTest, TheInfoPanelOpensWhereItFitsAndItsButtonTellsWhetherItIsOpen) {
+TEST_P(SmallScreenTest, TheInfoPanelOpensWhenAskedForAndItsButtonTellsWhetherItIsOpen) {
     log_in();
     await_text("Weekend Hikers");
     resize_window({1280, 830});
     click("Sam Okafor");
     await_worker();
     const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    const auto shows_chat = [&] { return main_window().chat_view->is_shown(); };
     const auto lit = [&] { return static_cast<bool>(main_window().chat_header->get(MUIA_ChatList_InfoShown)); };
     if (shows_info())
         click(main_window().chat_header);
     ASSERT_FALSE(shows_info());
     EXPECT_FALSE(lit());
+    const int column_width = box_of(main_window().chat_column).width;
 
+    // Asked for, the panel opens: beside the chat where the two fit, the chat list giving up its width first if it
+    // must, and otherwise in the chat's place.
     click(main_window().chat_header);
     EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
-    // Where the panel at its smallest leaves the chat its own smallest width, it opens beside the chat.
-    const int chat_room = box_of(main_window().right_group).width;
-    const int least_chat = main_window().chat_view->min_max().width.min;
-    const bool has_room = chat_room >= least_chat + main_window().info_panel->min_max().width.min;
-    EXPECT_EQ(shows_info(), has_room);
-    EXPECT_EQ(lit(), has_room) << "the button is lit exactly when the panel is in sight";
+    ASSERT_TRUE(shows_info());
+    const Rect info = box_of(main_window().info_panel);
+    const int least_info = main_window().info_panel->min_max().width.min;
+    const int least_chat = main_window().chat_area_pages->min_max().width.min;
+    const int least_column = main_window().chat_column->min_max().width.min;
+    const int room = box_of(main_window().right_group).width + column_width - least_column;
+    const bool has_room = room >= least_chat + main_window().info_divider->min_max().width.min + least_info;
+    EXPECT_EQ(shows_chat(), has_room);
     screenshot(std::string("info_panel_on_a_small_screen_") + GetParam().name);
     if (has_room) {
-        EXPECT_LE(box_of(main_window().chat_view).right(), box_of(main_window().info_panel).x);
+        EXPECT_TRUE(lit()) << "the button is lit while the panel is in sight";
+        EXPECT_LE(box_of(main_window().chat_view).right(), info.x);
         EXPECT_GE(box_of(main_window().chat_view).width, least_chat);
         click(main_window().chat_header);
         EXPECT_FALSE(shows_info());
         EXPECT_FALSE(lit());
+        EXPECT_EQ(box_of(main_window().chat_column).width, column_width) << "the chat list has its width back";
         return;
     }
-    // Where it cannot open, the unlit button keeps asking for it, and it opens once the window is wide enough.
+    // In the chat's place, the panel fills the room beside the chat list, which keeps its width, and its own close
+    // icon brings the chat back.
+    EXPECT_EQ(info.width, box_of(main_window().right_group).width);
+    EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
+    click(point_in(main_window().info_list, info.width - font_scaled(20), font_scaled(24)));
+    EXPECT_FALSE(shows_info());
+    EXPECT_TRUE(shows_chat());
+    EXPECT_FALSE(lit());
+
+    // A chat that opens comes to the front of a panel in its place, which then waits out of sight.
     click(main_window().chat_header);
+    ASSERT_TRUE(shows_info());
+    click("Family");
+    await_worker();
+    EXPECT_TRUE(shows_chat());
+    EXPECT_FALSE(shows_info());
     EXPECT_FALSE(lit());
     EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+
+    // A little wider, the chat list gives up some of its width, so that the panel stands beside the chat.
+    const int needed = least_chat + main_window().info_divider->min_max().width.min + least_info;
+    resize_window({1280 + needed - room + font_height(), 830});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(shows_chat());
+    EXPECT_TRUE(lit());
+    EXPECT_LT(box_of(main_window().chat_column).width, column_width);
+    EXPECT_GE(box_of(main_window().chat_view).width, main_window().chat_view->min_max().width.min);
+    screenshot(std::string("info_panel_beside_a_narrowed_chat_list_") + GetParam().name);
     resize_window({2 * 1280, 830});
     EXPECT_TRUE(shows_info());
-    EXPECT_TRUE(lit());
+    EXPECT_TRUE(shows_chat());
+    EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
 }
 
 TEST_P(SmallScreenTest, TheNewGroupsNameFieldStaysAboveItsLine) {

@@ -336,6 +336,8 @@ enum ReturnId : int32_t {
 
     // The sender filter of the in-chat search
     RID_CHAT_SEARCH_SENDER = 7720,
+    RID_CHATLIST_ARCHIVE_SHOWN = 7741,
+    RID_CALLS_LEFT_END = 7742,
 
     // Polls, scheduled messages and places
     RID_POLL_BUTTONS = 7301,

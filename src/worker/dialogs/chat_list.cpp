@@ -12,9 +12,23 @@ namespace {
 constexpr int32_t page_size = 20;
 constexpr ApiResult not_connected{-1};
 
+/// A folder's page that got no answer on this connection after this many messages had come on it. It is asked for
+/// again once the service has spoken since.
+struct UnansweredPage {
+    int32_t folder = main_folder;
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    bool waits_for_the_service() const {
+        const MtpConnection& connection = main_connection();
+        return socket_serial == connection.socket_serial && frames == connection.session.recv_count;
+    }
+};
+
 struct ChatListState {
     DialogIndex shown = no_dialog;
     bool reactions_asked_for = false;
+    std::vector<UnansweredPage> unanswered; ///< One for each folder at most.
 };
 
 thread_local ChatListState state;
@@ -55,6 +69,20 @@ void toggle_top_peers(WorkerMsg& command) {
         post_top_peers();
 }
 
+void ask_unanswered_pages_again() {
+    if (state.unanswered.empty() || !worker_connected() || !worker_logged_in())
+        return;
+    std::vector<int32_t> due;
+    std::erase_if(state.unanswered, [&](const UnansweredPage& page) {
+        if (page.waits_for_the_service())
+            return false;
+        due.push_back(page.folder);
+        return true;
+    });
+    for (const int32_t folder : due)
+        worker_load_dialog_page(folder);
+}
+
 } // namespace
 
 void worker_load_dialog_page(int32_t folder) {
@@ -64,13 +92,20 @@ void worker_load_dialog_page(int32_t folder) {
     const ApiValue<size_t> added =
         worker_connected() ? api_messages_get_dialogs(connection, folder, page_size) : not_connected;
     wk_dlg_post_rows(first_new);
+    // A page that did not come is not the end of the list. Without an answer it is asked for again once the service
+    // answers; a refused one when the GUI asks again.
+    const bool unanswered = !added.ok() && (added.rc == API_ERR_TRANSPORT || !worker_connected());
+    std::erase_if(state.unanswered, [folder](const UnansweredPage& page) { return page.folder == folder; });
+    if (unanswered)
+        state.unanswered.push_back({folder, connection.socket_serial, connection.session.recv_count});
     if (!added.ok())
         worker_report("getDialogs (mehr) rc=%ld", added.rc);
 
     Flags<DialogPageFlag> flags;
     flags.set(DialogPageFlag::last_page,
-              !added.ok() || (of_archive ? connection.archive_complete : connection.list_complete));
+              added.ok() && (of_archive ? connection.archive_complete : connection.list_complete));
     flags.set(DialogPageFlag::archive, of_archive);
+    flags.set(DialogPageFlag::asked_again, unanswered);
     worker_post_event(WEVT_DIALOGS_MORE, {.a = added.value, .b = flags, .rc = added.rc});
 
     if (added.ok() && !std::exchange(state.reactions_asked_for, true))
@@ -94,5 +129,9 @@ void register_chat_list(WorkerRegistry& registry) {
     registry.on_command(WCMD_SELECT_THREAD,
                         [](WorkerMsg& command) { state.shown = worker_dialog(command.a) ? command.a : no_dialog; });
     registry.on_logged_in.add([] { wk_dlg_post_rows(0); });
-    registry.on_dialogs_cleared.add([] { state.shown = no_dialog; });
+    registry.on_after_command.add(ask_unanswered_pages_again);
+    registry.on_dialogs_cleared.add([] {
+        state.shown = no_dialog;
+        state.unanswered.clear();
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "api/login.h"
 #include "base/ascii.h"
+#include "mtproto/connection.h"
 #include "worker/login/password.h"
 #include "worker/request.h"
 
@@ -34,6 +35,29 @@ struct Answer {
 };
 
 using Outcome = ApiValue<Answer>;
+
+/// The connection, and how many messages had come on it, when the state was asked for in vain.
+struct Silence {
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    static Silence now() {
+        const MtpConnection& connection = main_connection();
+        return {connection.socket_serial, connection.session.recv_count};
+    }
+    bool lasts() const { return *this == now(); }
+    bool operator==(const Silence&) const = default;
+};
+
+constexpr int most_reloads = 3;
+
+struct RefreshState {
+    /// A refresh got no answer: the state is asked for again once the service has spoken since.
+    std::optional<Silence> unanswered;
+    int reloads = 0; ///< Since the GUI last asked.
+};
+
+thread_local RefreshState refresh;
 
 /// With the bare status, also of a call that gives a value.
 Outcome outcome_of(const ApiStatus& status) {
@@ -222,12 +246,33 @@ Outcome perform(PasswordOp operation, const Lines& lines, bool with_email) {
     return API_ERR_UNEXPECTED;
 }
 
+void note_refresh(PasswordOp operation, ApiResult rc) {
+    if (operation != PasswordOp::refresh)
+        return;
+    refresh.reloads = 0;
+    refresh.unanswered = rc == API_ERR_TRANSPORT ? std::optional(Silence::now()) : std::nullopt;
+}
+
+/// A state that got no answer comes as soon as the service has spoken since; the GUI hears of it as of any change.
+void refresh_what_went_unanswered() {
+    if (!refresh.unanswered || refresh.unanswered->lasts() || refresh.reloads >= most_reloads || !worker_connected()
+        || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    ++refresh.reloads;
+    refresh.unanswered.reset();
+    if (worker_password_state().rc == API_ERR_TRANSPORT)
+        refresh.unanswered = Silence::now();
+}
+
 void worker_cloud_password(WorkerMsg& command) {
     const auto operation = static_cast<PasswordOp>(command.a);
-    if (!worker_connected())
+    if (!worker_connected()) {
+        note_refresh(operation, API_ERR_TRANSPORT);
         return worker_post_event(WEVT_PASSWORD_OP_DONE, {.a = operation, .rc = API_ERR_TRANSPORT});
+    }
 
     const Outcome outcome = perform(operation, Lines(command.text), command.b != 0);
+    note_refresh(operation, outcome.rc);
     command.wipe_text();
     if (worker_report_failure(format_text("cloud password op=%lu", operation), outcome))
         return worker_post_event(WEVT_PASSWORD_OP_DONE, {.a = operation, .rc = outcome.rc, .text = outcome.error});
@@ -238,4 +283,6 @@ void worker_cloud_password(WorkerMsg& command) {
 
 void register_cloud_password(WorkerRegistry& registry) {
     registry.on_command(WCMD_CLOUD_PASSWORD, worker_cloud_password);
+    registry.on_after_command.add(refresh_what_went_unanswered);
+    registry.on_logged_out.add([] { refresh = {}; });
 }

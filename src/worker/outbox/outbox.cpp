@@ -219,8 +219,19 @@ void show(const OutboxEntry& entry) {
     record->id = entry.id;
     record->send_state = entry.state;
     record->unsaved = is_unsaved(entry);
-    wk_outbox_file_look(entry, *record);
-    worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = entry.id, .data = attach(std::move(*record))});
+    for (CVChatMsg& look : wk_outbox_file_looks(entry, std::move(*record)))
+        worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = look.id, .data = attach(std::move(look))});
+}
+
+/// The messages that show the entry: one, or one for each file of an album, under the ids from its own down.
+int32_t shown_count(const OutboxEntry& entry) {
+    return std::max<int32_t>(1, static_cast<int32_t>(entry.files.size()));
+}
+
+/// The GUI's messages of the entry are gone.
+void post_gone(const OutboxEntry& entry) {
+    for (int32_t index = 0; index < shown_count(entry); ++index)
+        worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = entry.id - index});
 }
 
 void seal_plain_copies();
@@ -251,7 +262,7 @@ void load() {
         worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::outbox_unreadable), .text = damaged});
     }
     for (const OutboxEntry& entry : state.entries) {
-        state.lowest_id = std::min(state.lowest_id, entry.id);
+        state.lowest_id = std::min(state.lowest_id, entry.id - shown_count(entry) + 1);
         state.on_disk.insert(entry.id);
     }
     drop_stray_copies();
@@ -459,7 +470,7 @@ void flush() {
             if (entry.to_welcome())
                 wk_hist_quick_replies(dialog_of(entry));
             else
-                worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog_of(entry), .b = entry.id});
+                post_gone(entry);
             if (!entry.files.empty())
                 wk_post_transfer_outcome(dialog_of(entry), true, entry.flags());
         } else if (outcome == Outcome::refused) {
@@ -477,7 +488,8 @@ void flush() {
 }
 
 void add(OutboxEntry entry) {
-    entry.id = --state.lowest_id;
+    entry.id = state.lowest_id - 1;
+    state.lowest_id -= shown_count(entry);
     state.entries.push_back(std::move(entry));
     save();
     drop_taken_sources(state.entries.back());
@@ -500,8 +512,16 @@ void send_message(WorkerMsg& command) {
     wk_outbox_send_kept();
 }
 
+/// The entry that the GUI's message shows, which may be one of an album's files.
+OutboxEntry* find_shown(int32_t shown_id) {
+    const auto found = std::ranges::find_if(state.entries, [&](const OutboxEntry& entry) {
+        return shown_id <= entry.id && shown_id > entry.id - shown_count(entry);
+    });
+    return found == state.entries.end() ? nullptr : &*found;
+}
+
 void retry(WorkerMsg& command) {
-    OutboxEntry* retried = find(command.b);
+    OutboxEntry* retried = find_shown(command.b);
     if (!retried || retried->state != SendState::failed)
         return;
     std::vector<int32_t> again;
@@ -521,12 +541,12 @@ void retry(WorkerMsg& command) {
 }
 
 void delete_message(WorkerMsg& command) {
-    const OutboxEntry* entry = find(command.b);
-    if (!entry)
+    const OutboxEntry* shown = find_shown(command.b);
+    if (!shown)
         return;
-    const DialogIndex dialog = dialog_of(*entry);
-    remove(command.b);
-    worker_post_event(WEVT_OUTBOX_SENT, {.a = dialog, .b = command.b});
+    const OutboxEntry entry = *shown;
+    remove(entry.id);
+    post_gone(entry);
 }
 
 /// What the disk could not take stays in memory for the next session of the same account; the rest comes back from

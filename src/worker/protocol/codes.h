@@ -305,7 +305,7 @@ enum WorkerCode : int32_t {
     WCMD_TOPIC_ACTION = 233,          ///< b: topic id, text: a TopicAction. -> a row, or _TOPIC_ACTION_FAILED.
     WEVT_TOPIC_DELETED = 234,         ///< a: the forum, b: topic id.
     WCMD_FORUM_AS_MESSAGES = 235,     ///< b: 1 as one list of messages. Also posted when changed elsewhere.
-    WCMD_TOPIC_SEARCH = 238,          ///< text: the query. -> WEVT_TOPIC_ROW each.
+    WCMD_TOPIC_SEARCH = 238,          ///< text: the query. -> WEVT_TOPIC_ROW each, or WEVT_TOPIC_SEARCH_FAILED.
     WCMD_PIN_SUBCHAT = 333,           ///< b: 1 pin, 0 unpin, text: "kind id" of the sub-chat's peer.
     WCMD_SAVED_DIALOGS = 334,         ///< -> WEVT_LIST_ROW each, WEVT_LIST_DONE.
     WCMD_REORDER_SUBCHATS = 335,      ///< data: PeerKeyList of the pinned sub-chats.
@@ -463,6 +463,9 @@ enum WorkerCode : int32_t {
     /// The running download has asked for a part and waits for it: at its start, and as its parts come while no
     /// percent says so. a: document key. The GUI says that the download waits for the service while the part is late.
     WEVT_DOWNLOAD_PART_ASKED = 451,
+    /// A search of a forum's topics by title (WCMD_TOPIC_SEARCH) that the service refused or did not answer. a: the
+    /// forum, rc: the ApiResult, API_ERR_TRANSPORT without an answer; text: the query as sent.
+    WEVT_TOPIC_SEARCH_FAILED = 452,
 
     /// Keeps on disk what the composer holds for chat a, a moment after typing stopped, until its draft is kept; b: 0
     /// when the chat's text was sent, and what was kept goes. Long text: the text with its markup.

@@ -4,7 +4,8 @@
 
 #include "worker/protocol/chat_row.h"
 
-enum class DialogPageFlag : int32_t { last_page = 0x1, archive = 0x2 };
+/// `asked_again`: the page got no answer, and is asked for again once the service answers; it is still to come.
+enum class DialogPageFlag : int32_t { last_page = 0x1, archive = 0x2, asked_again = 0x4 };
 
 enum class DeleteChatMode : int32_t {
     for_me = 0,   ///< Leaves a group or channel.

@@ -12,6 +12,7 @@
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 #include "worker/request.h"
+#include "worker/sending/pending_pictures.h"
 #include "worker/sending/sending.h"
 #include "worker/text/markup.h"
 
@@ -114,9 +115,9 @@ private:
     std::optional<SecretBytes> m_converted_bytes; ///< the JPEG made from a sealed copy
 };
 
-/// The size that a photo has once it is sent: upright, and no larger than the side that it is converted to. Nothing
-/// for a file whose picture cannot be read, which goes as it is.
-std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFileFlag> flags) {
+/// The size that a photo has once it is sent: upright, and no larger than the side that it is converted to; a GIF's
+/// own. Nothing for a file whose picture cannot be read, which goes as it is.
+std::optional<PictureInfo> sent_picture_size(const OutboxFile& file, Flags<SendFileFlag> flags) {
     std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
     if (!reader)
         return std::nullopt;
@@ -128,6 +129,8 @@ std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFil
         return std::nullopt;
     if (swaps_sides(info->orientation))
         std::swap(info->width, info->height);
+    if (type_of(file.source()).kind != UploadedMediaKind::photo)
+        return info; // a GIF goes as it is
     const int side = flags.has(SendFileFlag::large_pictures) ? large_picture_side : normal_picture_side;
     const int longer = std::max(info->width, info->height);
     if (longer > side) {
@@ -135,6 +138,31 @@ std::optional<PictureInfo> sent_photo_size(const OutboxFile& file, Flags<SendFil
         info->height = std::max(1, static_cast<int>(int64_t{info->height} * side / longer));
     }
     return info;
+}
+
+/// Whether the file shows as a picture once sent: a photo, or a GIF, which the service shows by its first frame.
+bool shows_as_picture(const OutboxFile& file, Flags<SendFileFlag> flags) {
+    const UploadedMediaKind kind = type_of(file.source()).kind;
+    return !flags.has(SendFileFlag::as_file) && kind != UploadedMediaKind::document;
+}
+
+/// A file's look while it waits: a picture of its sent size drawn from the user's own, or its name and size.
+void show_file(const OutboxFile& file, Flags<SendFileFlag> flags, CVChatMsg& record) {
+    record.media_text = FilePart(file.path);
+    record.flags.set(MessageFlag::has_media);
+    if (const std::optional<PictureInfo> size =
+            shows_as_picture(file, flags) ? sent_picture_size(file, flags) : std::nullopt) {
+        record.flags.set(MessageFlag::has_picture);
+        if (type_of(file.source()).kind == UploadedMediaKind::animation)
+            record.flags.set({MessageFlag::playable, MessageFlag::gif});
+        record.pic_w = static_cast<uint16_t>(std::min(size->width, int{UINT16_MAX}));
+        record.pic_h = static_cast<uint16_t>(std::min(size->height, int{UINT16_MAX}));
+        const int side = std::min(std::max(size->width, size->height), large_picture_side);
+        record.pic_key = wk_pending_picture(file, side).value_or(0);
+        return;
+    }
+    const std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
+    record.media_size = reader ? static_cast<uint32_t>(std::min<uint64_t>(reader->size(), UINT32_MAX)) : 0;
 }
 
 void post_outcome(DialogIndex dialog, bool sent, ProgressSource source) {
@@ -291,22 +319,24 @@ ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, con
     return status;
 }
 
-void wk_outbox_file_look(const OutboxEntry& entry, CVChatMsg& record) {
+std::vector<CVChatMsg> wk_outbox_file_looks(const OutboxEntry& entry, CVChatMsg record) {
     if (entry.files.empty())
-        return;
-    const OutboxFile& file = entry.files.front();
-    const Flags<SendFileFlag> flags = entry.flags();
-    record.media_text = FilePart(file.path);
-    record.flags.set(MessageFlag::has_media);
-    const bool as_photo = type_of(file.source()).kind == UploadedMediaKind::photo && !flags.has(SendFileFlag::as_file);
-    if (const std::optional<PictureInfo> size = as_photo ? sent_photo_size(file, flags) : std::nullopt) {
-        record.flags.set(MessageFlag::has_picture);
-        record.pic_w = static_cast<uint16_t>(size->width);
-        record.pic_h = static_cast<uint16_t>(size->height);
-        return;
+        return {std::move(record)};
+    if (entry.is_album())
+        record.album_key = fold_id(static_cast<int64_t>(entry.random_id), 0) | 1;
+    std::vector<CVChatMsg> looks(entry.files.size(), record);
+    for (size_t index = 0; index < looks.size(); ++index) {
+        CVChatMsg& look = looks[index];
+        look.id = entry.id - static_cast<int32_t>(index);
+        // The album shows its caption once, beneath its pictures, and the chat's row the caption of its newest
+        // message: the last one carries it.
+        if (index + 1 < looks.size()) {
+            look.text.clear();
+            look.entities.clear();
+        }
+        show_file(entry.files[index], entry.flags(), look);
     }
-    const std::optional<StoredFileReader> reader = StoredFileReader::open(file.source(), file.stored_form());
-    record.media_size = reader ? static_cast<uint32_t>(std::min<uint64_t>(reader->size(), UINT32_MAX)) : 0;
+    return looks;
 }
 
 bool wk_outbox_went_as_photo(const OutboxEntry& entry) {
@@ -335,6 +365,7 @@ bool wk_outbox_owns_file(std::string_view path, Flags<SendFileFlag> flags) {
 void wk_outbox_files_done(const OutboxEntry& entry) {
     forget_uploads_of(entry);
     for (const OutboxFile& file : entry.files) {
+        wk_drop_pending_picture(file);
         // Our own file went when the outbox took its copy; the name may be a newer file's by now.
         if (!wk_outbox_owns_file(file.path, entry.flags()))
             worker_note_sent_file(file.path);

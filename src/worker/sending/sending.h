@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 class WorkerRegistry;
 class RawInputPeer;
@@ -42,10 +43,12 @@ bool wk_send_prepare(DialogIndex dialog);
 /// upload that went through is kept and used again while the worker runs, so that only the send is repeated. A file
 /// that cannot be read gives `API_ERR_BAD_ARG`.
 ApiStatus wk_send_outbox_files(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer);
-/// What the message of a waiting file shows until the service has it, as it will show once sent: a photo's place of
-/// its sent size, which stays empty as the picture is not the service's yet, or a file's name and size. An album
-/// shows its first file.
-void wk_outbox_file_look(const OutboxEntry& entry, CVChatMsg& record);
+/// What the messages of a waiting entry's files show until the service has them, as they will show once sent: a
+/// photo or a GIF as its picture, drawn from the user's own file in its sent size, another file as its name and size.
+/// `record` is the entry's message; an album gives a message for each of its files in their order, grouped as the
+/// service's album is, under the entry's id and those below it, and only the last with the caption. An entry without
+/// files gives `record` alone.
+std::vector<CVChatMsg> wk_outbox_file_looks(const OutboxEntry& entry, CVChatMsg record);
 /// Whether the last send of a waiting message's single file asked for a photo: only then can a refusal be of the
 /// picture as a photo, so that it may go again as a file. A document or a GIF that is refused stays refused.
 bool wk_outbox_went_as_photo(const OutboxEntry& entry);

@@ -23,10 +23,12 @@ thread_local KeepAliveState state;
 
 bool connection_is_dead() {
     const uint32_t frame_count = main_connection().session.recv_count;
-    if (std::exchange(state.last_frame_count, frame_count) != frame_count)
+    if (std::exchange(state.last_frame_count, frame_count) != frame_count) {
         state.stall_ticks = 0;
-    else
-        ++state.stall_ticks;
+        return false;
+    }
+    ++state.stall_ticks;
+    worker_note_ping_unanswered(); // The service has not answered for a tick: the window says so from now on.
     return state.stall_ticks >= ticks_until_dead;
 }
 

@@ -1,6 +1,7 @@
 #include "worker/session/presence.h"
 
 #include "api/contacts.h"
+#include "mtproto/inbox.h"
 #include "platform/system/input_handler.h"
 #include "worker/loop.h"
 #include "worker/peers/message_facts.h"
@@ -41,6 +42,8 @@ struct PresenceState {
     bool reported_online = false;
     uint32_t ticks_since_report = 0;
     uint32_t ticks_since_statuses = 0;
+    /// A loss made the statuses unknown, and the contacts' have not been loaded since.
+    bool statuses_forgotten = false;
 };
 
 thread_local PresenceState state;
@@ -160,12 +163,14 @@ void wk_peer_contact_statuses() {
     if (!worker_connected())
         return;
     const auto statuses = api_contacts_get_statuses(main_connection());
+    // The tables may hold what answers brought since the loss, which nobody has shown.
+    const bool all = std::exchange(state.statuses_forgotten, state.statuses_forgotten && !statuses.ok());
     int online = 0;
     int changed = 0;
     for (const auto& [user_id, status] : statuses.value) {
         online += status.kind == UserStatusKind::online;
         const TlUser* user = main_connection().users.find(user_id);
-        if (user && user->status_kind == status.kind && user->status_time == status.time)
+        if (!all && user && user->status_kind == status.kind && user->status_time == status.time)
             continue;
         ++changed;
         set_status(user_id, status.kind, status.time);
@@ -174,6 +179,32 @@ void wk_peer_contact_statuses() {
         worker_log(format_text("Kontakt-Status: %ld, online %ld, geaendert %ld, rc=%ld", statuses.value.size(), online,
                                changed, statuses.rc));
     }
+}
+
+void worker_forget_statuses() {
+    const Duration silence = mtp_last_heard() > 0s ? GetUpTime() - mtp_last_heard() : Duration(0s);
+    const UnixTime now = worker_now();
+    const auto silent_seconds =
+        static_cast<UnixTime>(std::chrono::duration_cast<std::chrono::seconds>(silence).count());
+    const UnixTime last_heard = now - std::min(silent_seconds, now);
+
+    const MtpConnection& connection = main_connection();
+    std::vector<std::pair<uint64_t, UnixTime>> online;
+    const auto note = [&](const TlUser& user) {
+        const bool noted = std::ranges::any_of(online, [&](const auto& seen) { return seen.first == user.id; });
+        if (user.status_kind == UserStatusKind::online && !user.is_self && !noted)
+            online.emplace_back(user.id, std::min(user.status_time, last_heard));
+    };
+    std::ranges::for_each(connection.users, note);
+    std::ranges::for_each(connection.members, note);
+    for (const auto& [user_id, seen] : online)
+        set_status(user_id, UserStatusKind::offline, seen);
+    state.statuses_forgotten = true;
+}
+
+void worker_refresh_forgotten_statuses() {
+    if (state.statuses_forgotten && worker_logged_in() && worker_login_state() == LOGIN_IDLE)
+        wk_peer_contact_statuses();
 }
 
 void worker_idle_setup() {
@@ -205,5 +236,8 @@ void worker_presence_tick() {
 
 void register_presence(WorkerRegistry& registry) {
     registry.on_command(WCMD_SET_ONLINE, set_online);
-    registry.on_teardown.add([] { state.reported_online = false; });
+    registry.on_teardown.add([] {
+        state.reported_online = false;
+        state.statuses_forgotten = false;
+    });
 }

@@ -22,8 +22,15 @@ void worker_report_offline();
 /// Whoever has just written is online for half a minute. A date of 0 means now.
 void worker_set_sender_online(const TlMessage& message);
 
-/// Loads the statuses of all contacts and stores those that have changed.
+/// Loads the statuses of all contacts and stores those that have changed; all of them after a loss.
 void wk_peer_contact_statuses();
+
+/// The connection is lost, and with it what the service would have pushed meanwhile: whoever was heard to be online is
+/// taken as last seen when the service was last heard, until the service tells a status anew.
+void worker_forget_statuses();
+
+/// The connection is up again after a loss: the contacts' statuses are asked for, unless that has been done since.
+void worker_refresh_forgotten_statuses();
 
 // The loop's side
 

@@ -43,6 +43,8 @@ struct SessionState {
     LoginState login_state = LOGIN_IDLE;
     int32_t dc = 0;
     std::optional<uint32_t> frames_at_reconnect;
+    /// The frame count when a keep-alive tick found that the ping of the tick before had brought nothing back.
+    std::optional<uint32_t> ping_unanswered_at;
 
     uint32_t reconnect_failures = 0; ///< Since frames last came; they set the wait before the next try.
     /// The stored session could not reach the service at start: the start is tried again on the reconnect ladder.
@@ -66,10 +68,15 @@ void publish_clock() {
     worker_publish_time_offset(state.connected ? std::optional(offset) : std::nullopt);
 }
 
+/// Whatever the service pushed meanwhile is lost with the connection, so the statuses heard on it are no longer taken
+/// as current.
 void disconnect() {
+    const bool was_in_use = state.connected && state.logged_in && state.login_state == LOGIN_IDLE;
     mtp_close(state.connection);
     state.connected = false;
     publish_clock();
+    if (was_in_use)
+        worker_forget_statuses();
 }
 
 Failure open_libraries() {
@@ -302,10 +309,20 @@ UnixTime worker_now() {
 
 void worker_announce_connection() {
     publish_clock();
-    const bool heard = !state.frames_at_reconnect || *state.frames_at_reconnect != state.connection.session.recv_count;
-    const bool up = state.connected && heard;
-    if (std::exchange(state.announced_connected, up) != up)
-        worker_post_event(WEVT_CONNECTION, {.a = up});
+    const auto silent_since = [](const std::optional<uint32_t>& frames) {
+        return frames == state.connection.session.recv_count;
+    };
+    const bool heard = !silent_since(state.frames_at_reconnect);
+    const bool up = state.connected && heard && !silent_since(state.ping_unanswered_at);
+    if (std::exchange(state.announced_connected, up) == up)
+        return;
+    worker_post_event(WEVT_CONNECTION, {.a = up});
+    if (up)
+        worker_refresh_forgotten_statuses();
+}
+
+void worker_note_ping_unanswered() {
+    state.ping_unanswered_at = state.connection.session.recv_count;
 }
 
 void worker_session_start() {

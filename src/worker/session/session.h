@@ -89,8 +89,14 @@ void worker_connection_lost();
 /// Tells the GUI whether the connection is up, when that has changed since it was last told: at the end of every
 /// round, and as soon as the session has come up, so that a connection lost later in the same round is told as lost.
 /// A connection made again counts as up once the service has spoken on it: one that the service took and then left
-/// unanswered or closed, as a stalled or ending service does, is still being made.
+/// unanswered or closed, as a stalled or ending service does, is still being made. One on which a keep-alive ping
+/// brought nothing at all back by the next tick is not up either until the service speaks again: it may be dead, which
+/// the keep-alive finds out in its own time. Once the connection is up again, the statuses that a loss made unknown are
+/// asked for.
 void worker_announce_connection();
+
+/// A keep-alive tick found that nothing came since the tick before, whose ping should have been answered long since.
+void worker_note_ping_unanswered();
 
 /// Handles the frames that are waiting, and reconnects when that fails. Returns whether the connection is up.
 bool worker_receive();

@@ -31,13 +31,16 @@ void store_and_post(DialogIndex forum, const TopicPage& page) {
 }
 
 void wk_forum_search_topics(WorkerMsg& command) {
-    const auto peer = request_peer(command.a);
-    if (!peer || command.text.empty())
+    if (command.text.empty())
         return;
-    const auto page =
-        api_messages_get_forum_topics(main_connection(), *peer, txt_to_utf8(command.text), {}, topic_page_max);
-    if (!page.ok())
-        return worker_report("getForumTopics (Suche) rc=%d", page.rc);
+    const auto peer = request_peer(command.a);
+    const ApiValue<TopicPage> page =
+        peer ? api_messages_get_forum_topics(main_connection(), *peer, txt_to_utf8(command.text), {}, topic_page_max)
+             : ApiValue<TopicPage>{worker_unusable_result()};
+    if (!page.ok()) {
+        worker_report("getForumTopics (Suche) rc=%d", page.rc);
+        return worker_post_event(WEVT_TOPIC_SEARCH_FAILED, {.a = command.a, .rc = page.rc, .text = command.text});
+    }
     store_and_post(command.a, page.value);
 }
 

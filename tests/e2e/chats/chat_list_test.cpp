@@ -363,4 +363,32 @@ TEST_F(LongChatListTest, LoadsFurtherPagesAtItsEnd) {
     });
 }
 
+/// A later page that the service refuses or does not answer says so under the rows, which would otherwise look like
+/// the end of the list. A refused one is asked for again when the list comes back to its end, one without an answer
+/// once the service speaks again.
+TEST_F(LongChatListTest, ALaterPageThatFailsIsToldUnderTheRows) {
+    const auto rows_grow = [&](size_t rows) {
+        await([&] { return gui_chat_rows().size() > rows && !list_shows("rest of the chats"); });
+    };
+    const FailureCase refused{{"messages.getDialogs", localdc::RpcError{400, "OFFSET_PEER_ID_INVALID"}},
+                              "The rest of the chats could not be loaded."};
+    size_t rows = gui_chat_rows().size();
+    expect_told_in_window(
+        refused, [&] { wheel(main_window().chat_list, 30); }, main_window().chat_list);
+    screenshot("chat_list_rest_refused");
+    EXPECT_EQ(gui_chat_rows().size(), rows);
+    // Up a little and back to the end: the page is asked for again.
+    wheel(main_window().chat_list, -3);
+    wheel(main_window().chat_list, 30);
+    rows_grow(rows);
+
+    rows = gui_chat_rows().size();
+    const FailureCase unanswered{{"messages.getDialogs"}, "Telegram did not answer, so the rest of the chats"};
+    expect_told_in_window(
+        unanswered, [&] { wheel(main_window().chat_list, 30); }, main_window().chat_list);
+    EXPECT_EQ(gui_chat_rows().size(), rows);
+    server.world()->send_text(sam, robin, "Still there?");
+    rows_grow(rows);
+}
+
 } // namespace

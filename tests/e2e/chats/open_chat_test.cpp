@@ -462,6 +462,30 @@ TEST_F(OpenChatTest, TheHeaderTellsNobodyOnlineWhileTheProgramIsNotConnected) {
     EXPECT_FALSE(header_shows("last seen"));
 }
 
+/// A status heard before the connection was lost is not taken as current once it is back: one who went offline
+/// meanwhile, which the program could not hear, is not shown online on the old word; the header says when she was last
+/// seen, as the service tells once it is asked again.
+TEST_F(OpenChatTest, AfterAReconnectNobodyIsOnlineOnAWordHeardBeforeTheLoss) {
+    open_chat("Maya Lindqvist", "cinnamon buns");
+    const auto header_shows = [&](std::string_view text) { return shows_in(main_window().chat_header, text); };
+    await([&] { return header_shows("online"); });
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+    {
+        const auto world = server.world();
+        world->set_online(world->users.at(peer("Maya Lindqvist")), false);
+    }
+
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    wait_until([] { return gui_is_connected(); }, "the connection to be back");
+    await_worker();
+    await([&] { return header_shows("last seen at"); });
+    EXPECT_FALSE(header_shows("online"));
+    screenshot("header_after_reconnect");
+}
+
 /// While the list search waits for the service, its section of messages says that it searches; a search that the
 /// service refuses or leaves unanswered, or that cannot be made offline, says so in place of "No messages found", and
 /// the chats that the filter found here stay shown. A refused search of chats by name is told beside the count.

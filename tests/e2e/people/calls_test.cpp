@@ -48,6 +48,45 @@ TEST_F(CallsTest, CallsThatDoNotComeAreTold) {
     open_calls();
 }
 
+/// A later page that the service refuses or does not answer says under the list that the rest did not come, which
+/// would otherwise look like the end of the history; scrolled to once more, the rest comes. A page that comes leaves
+/// the list where the user scrolled it.
+TEST_F(CallsTest, ALaterPageThatFailsIsToldUnderTheList) {
+    {
+        // More calls than the first page holds; each kind apart from the one before, so that each has a row.
+        auto world = server.world();
+        for (int call = 0; call < 110; ++call)
+            world->send_action(sam, robin, localdc::make("messageActionPhoneCall", {{"video", call % 2 == 0}}));
+    }
+    from_side_menu("Calls");
+    await([&] { return has_window("Calls") && shows_in(main_window().chat_view, "Sam Okafor"); });
+    const Point list = over_chat_view("Sam Okafor");
+    // Up a little and down to the end: each arrival at the end asks for the next page, once.
+    const auto scroll_to_the_end = [&] {
+        const size_t asked = server.requests("messages.search").size();
+        wheel(list, -3);
+        await([&] {
+            wheel(list, 10);
+            return server.requests("messages.search").size() > asked;
+        });
+    };
+    const FailureCase cases[] = {
+        {{"messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"}}, "The rest of the calls"},
+        {{"messages.search"}, "Telegram did not answer, so"},
+    };
+    for (const FailureCase& row : cases) {
+        expect_told_in_window(row, scroll_to_the_end, main_window().chat_view);
+        screenshot("calls_rest_failed");
+        EXPECT_FALSE(shows_in(main_window().chat_view, "(2) ")) << "the oldest calls came nevertheless";
+    }
+    await([&] {
+        wheel(list, -3);
+        wheel(list, 10);
+        return shows_in(main_window().chat_view, "(2) ");
+    });
+    EXPECT_FALSE(shows("could not be loaded") || shows("did not answer"));
+}
+
 TEST_F(CallsTest, DeletedCallsLeaveTheHistory) {
     const auto calls_left = [&] {
         auto world = server.world();

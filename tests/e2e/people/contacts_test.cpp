@@ -1,4 +1,5 @@
 #include "e2e/people/people_test.h"
+#include "gui/session/account/account.h"
 
 namespace {
 
@@ -44,6 +45,27 @@ TEST_F(ContactsTest, OneWhoComesOnlineMovesUp) {
         return y_of("Kenji Mori") < y_of("Priya Raman");
     });
     EXPECT_LT(y_of("Maya Lindqvist"), y_of("Priya Raman"));
+}
+
+/// The window's statuses follow the connection as the chat's header does: while the service leaves the program
+/// unanswered, nobody is shown online; once it answers again, the statuses are what they were.
+TEST_F(ContactsTest, NobodyIsOnlineWhileTheServiceLeavesTheProgramUnanswered) {
+    open_contacts();
+    const auto online_under = [&](std::string_view name) {
+        const Rect row = locate_in(main_window().chat_view, name).box;
+        return shows_in(Rect{row.x, row.y + row.height, row.width * 2, row.height * 2}, "online");
+    };
+    ASSERT_TRUE(online_under("Maya Lindqvist"));
+    server.faults()->stall = true;
+    for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+        advance_for_worker(30s);
+    ASSERT_FALSE(gui_is_connected()) << "the silence was not noticed";
+    await([&] { return !online_under("Maya Lindqvist"); });
+    screenshot("contacts_unanswered");
+
+    server.faults()->stall = false;
+    wait_until([] { return gui_is_connected(); }, "the service to answer");
+    await([&] { return online_under("Maya Lindqvist"); });
 }
 
 TEST_F(ContactsTest, ChoosesARangeAndDeletesIt) {

@@ -74,6 +74,32 @@ TEST_F(TopicSearchTest, ASearchThatFailsIsToldAndNotTakenForNothingFound) {
     EXPECT_FALSE(results_show("could not") || results_show("did not answer"));
 }
 
+/// A search of the topics' titles that the service refuses or does not answer says so under the hits, whether topics
+/// shown already match or not, for as long as they are shown: otherwise the topics that it would have found would
+/// look like none. The next text is a new search.
+TEST_F(TopicSearchTest, ASearchOfTheTitlesThatFailsIsTold) {
+    open_search();
+    const FailureCase cases[] = {
+        {{"messages.getForumTopics", localdc::RpcError{400, "CHANNEL_INVALID"}}, "could not be searched"},
+        {{"messages.getForumTopics"}, "Telegram did not answer, so the topics"},
+    };
+    const auto told = [&](std::string_view text) {
+        return text_within(box_of(results())).find(text) != std::string::npos;
+    };
+    for (const FailureCase& row : cases) {
+        // One key at a time: each text is asked for once. "w" is in the titles of topics that the forum has shown,
+        // "q" in none.
+        expect_told_in_window(
+            row, [&] { type(&row == &cases[0] ? "w" : "q"); }, results());
+        advance(10s);
+        screenshot("topic_titles_search_failed");
+        EXPECT_TRUE(told(row.told)) << "gone while the hits stay";
+        EXPECT_EQ(results_show("Woodwork"), &row == &cases[0]);
+        press_key(RAWKEY_BACKSPACE);
+        await([&] { return !told(row.told) && results_show("Letterpress"); });
+    }
+}
+
 TEST_F(TopicSearchTest, TheScopeCardSwitchesToAllChatsAndToPublicPostsForTags) {
     open_search();
     type("radio");

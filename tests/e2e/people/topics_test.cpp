@@ -2,6 +2,7 @@
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
 #include "gui/features/info_panel/info_panel.h"
+#include "gui/features/topics/topics.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -460,6 +461,40 @@ TEST_F(TopicsHeaderTest, LeaveGroupLeavesAfterTheQuestion) {
         return !world->chats.at(world->named("Open Workshop")).members.contains(robin);
     });
     await([&] { return !main_window().topic_panel->get(MUIA_ShowMe); });
+}
+
+/// The forum chosen again while its topics show, as a link to it does, keeps the count that its row lacks.
+TEST_F(TopicsHeaderTest, TheForumChosenAgainKeepsItsMemberCount) {
+    open_topics();
+    const size_t members = server.world()->chats.at(peer("Open Workshop")).members.size();
+    const std::string counted = std::to_string(members) + " members";
+    await([&] { return shows_in(main_window().topic_header, counted); });
+    main_window().chat_list->set(MUIA_ChatList_ActiveChat, gui_topics_forum());
+    await_worker();
+    EXPECT_TRUE(main_window().topic_panel->get(MUIA_ShowMe));
+    EXPECT_TRUE(shows_in(main_window().topic_header, counted));
+    screenshot("topics_header_chosen_again");
+}
+
+TEST_F(TopicsHeaderTest, ACancelledLeaveKeepsTheMemberCount) {
+    open_topics();
+    const size_t members = server.world()->chats.at(peer("Open Workshop")).members.size();
+    const std::string counted = std::to_string(members) + " members";
+    await([&] { return shows_in(main_window().topic_header, counted); });
+    await_worker();
+    bool asked = false;
+    when_shown("Leave group", [this] { click("Leave group"); });
+    when_shown("Are you sure you want to leave", [this, &asked] {
+        asked = true;
+        click("Cancel");
+    });
+    click_header_menu();
+    await([&] { return asked; });
+    await_worker();
+    EXPECT_TRUE(shows_in(main_window().topic_header, "Open Workshop"));
+    EXPECT_TRUE(shows_in(main_window().topic_header, counted));
+    EXPECT_TRUE(server.world()->chats.at(peer("Open Workshop")).members.contains(robin));
+    screenshot("topics_header_after_a_cancelled_leave");
 }
 
 } // namespace

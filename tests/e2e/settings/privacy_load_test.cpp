@@ -69,6 +69,29 @@ TEST_F(PrivacyLoadTest, RowsWithoutAnAnswerSaySoAndFillInOnceTheServiceSpeaks) {
     await([&] { return has_window("Last Seen & Online"); });
 }
 
+/// "Two-Step Verification" says that it loads while its state is on its way, that Telegram did not answer when it
+/// did not, and the state once the service answers again.
+TEST_F(PrivacyLoadTest, TwoStepVerificationLoadsOnceTheServiceAnswers) {
+    log_in();
+    server.mishandle_next("account.getPassword", localdc::Mishap::ignore);
+    open_privacy_page();
+    await_request("account.getPassword");
+    const auto row_says = [&](std::string_view text) {
+        const Rect label = locate("Two-Step Verification").box;
+        return shows_in(Rect{label.x, label.y, scaled(600), label.height}, text);
+    };
+    EXPECT_TRUE(row_says("Loading..."));
+    for (int step = 0; step < 6 && !row_says("No answer from Telegram"); ++step)
+        advance_for_worker(5s);
+    EXPECT_TRUE(row_says("No answer from Telegram"));
+    screenshot("two_step_unanswered");
+
+    for (int tick = 0; tick < 2 && !row_says("Off"); ++tick)
+        advance_for_worker(30s); // the keep-alive's ping is answered
+    await([&] { return row_says("Off"); });
+    EXPECT_EQ(server.requests("account.getPassword").size(), 2U);
+}
+
 /// A row whose value the service refused says that it is not loaded; a click asks again and opens the editor when
 /// the value comes, or says why it cannot open when it is refused once more.
 TEST_F(PrivacyLoadTest, AClickOnARefusedRowAsksAgain) {

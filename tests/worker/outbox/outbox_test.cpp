@@ -68,10 +68,13 @@ protected:
         return shown.id;
     }
 
-    void await_sent(int32_t id) {
-        const Event sent = await(WEVT_OUTBOX_SENT);
-        EXPECT_EQ(sent.b, id);
-        EXPECT_EQ(sent.a, chat);
+    /// An album's messages go under its id and those below it.
+    void await_sent(int32_t id, int32_t messages = 1) {
+        for (int32_t index = 0; index < messages; ++index) {
+            const Event sent = await(WEVT_OUTBOX_SENT);
+            EXPECT_EQ(sent.b, id - index);
+            EXPECT_EQ(sent.a, chat);
+        }
     }
 
     /// Of each of Robin's messages to Sam that the service has, its caption and the album it belongs to, if any.
@@ -93,17 +96,24 @@ protected:
         return path;
     }
 
-    /// Sends a picture or an album, which is shown as sending at once.
+    /// Sends a picture or an album, which is shown as sending at once: an album as a message for each picture, which
+    /// share their album, and the last of which has the caption. The id of the first.
     int32_t send_pictures_now(const std::vector<std::string>& paths, const std::string& caption) {
         if (paths.size() == 1)
             send_data(WCMD_SEND_FILE, chat, 0, attach(std::string(caption)), paths.front());
         else
             send_data(WCMD_SEND_ALBUM, chat, 0, attach(AlbumRequest{paths, caption}));
-        const CVChatMsg shown = await_shown();
-        EXPECT_EQ(shown.send_state, SendState::sending);
-        EXPECT_EQ(shown.text, caption);
-        EXPECT_LT(shown.id, 0);
-        return shown.id;
+        std::vector<CVChatMsg> shown;
+        for (size_t index = 0; index < paths.size(); ++index) {
+            shown.push_back(await_shown());
+            EXPECT_EQ(shown.back().send_state, SendState::sending);
+            EXPECT_EQ(shown.back().id, shown.front().id - static_cast<int32_t>(index));
+            EXPECT_EQ(shown.back().album_key, shown.front().album_key);
+            EXPECT_EQ(shown.back().text, index + 1 == paths.size() ? caption : "");
+        }
+        EXPECT_EQ(shown.front().album_key != 0, paths.size() > 1);
+        EXPECT_LT(shown.front().id, 0);
+        return shown.front().id;
     }
 
     void go_offline() {
@@ -699,7 +709,7 @@ TEST_F(Outbox, APhotoAndAnAlbumSentWhileTheServiceRefusesConnectionsArriveOnceWh
     tick();
     await_sent(single);
     EXPECT_EQ(await_transfer().b, transfer_done);
-    await_sent(grouped);
+    await_sent(grouped, 3);
     EXPECT_EQ(await_transfer().b, transfer_done);
 
     const auto sent = media_at_the_service();

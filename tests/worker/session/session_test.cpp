@@ -1,6 +1,7 @@
 #include "core/service_settings.h"
 #include "crypto/master_key.h"
 #include "localdc/world/world.h"
+#include "mtproto/app_settings.h"
 #include "mtproto/session_file.h"
 #include "platform/system/files.h"
 #include "platform/system/input_handler.h"
@@ -333,6 +334,84 @@ TEST_F(Session, ThreeTicksWithoutAFrameMeanADeadConnection) {
     await_status("Server antwortet seit 90 s nicht");
     server.faults()->stall = false;
     await_status("catching up: neu verbunden");
+}
+
+/// A tick that finds nothing come since the tick before, whose ping the service should have answered at once, tells the
+/// GUI that the connection is not up, long before the keep-alive gives the connection up. The first word of the
+/// service makes it up again.
+TEST_F(Session, AServiceThatLeavesTheProgramUnansweredIsToldAsNotConnected) {
+    const auto connection_states = [&] {
+        std::vector<int32_t> states;
+        for (const Event& event : take_all(WEVT_CONNECTION))
+            states.push_back(event.a);
+        return states;
+    };
+    log_in();
+    forget_events();
+    server.faults()->stall = true;
+    tick(); // It still sees the frames of the start.
+    EXPECT_THAT(connection_states(), testing::IsEmpty());
+    tick();
+    ASSERT_THAT(connection_states(), ElementsAre(0));
+    EXPECT_EQ(count_status("seit 90 s"), 0U) << "the connection is not given up yet";
+    server.faults()->stall = false; // The pings come back.
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+
+    // One request that the service leaves unanswered, while it answers the pings, is no silence.
+    server.mishandle_next("contacts.getContacts", localdc::Mishap::ignore);
+    send(WCMD_CONTACTS, 7);
+    ASSERT_TRUE(server.wait_for("contacts.getContacts", 1));
+    clock.advance(app_settings().receive_timeout + 1s);
+    EXPECT_EQ(await(WEVT_CONTACTS_DONE).rc, API_ERR_TRANSPORT);
+    tick(2);
+    EXPECT_THAT(connection_states(), testing::IsEmpty());
+}
+
+/// What the service pushes while the program is cut off is lost: whoever was heard to be online is last seen when the
+/// service was last heard, and the contacts' statuses are asked for as soon as the service speaks again, each told
+/// anew, even with the window inactive, when the account's own report would not ask for them.
+TEST_F(Session, StatusesHeardBeforeALossAreNotTakenAsCurrentAfterIt) {
+    constexpr localdc::Id robin = localdc::first_account.id;
+    constexpr localdc::Id sam = localdc::second_account.id;
+    server.world()->send_text(sam, robin, "Hello");
+    server.world()->users.at(robin).contacts[sam] = {{"first_name", "Sam"}};
+    log_in();
+    const DialogIndex chat = dialog_of(sam);
+    forget_events();
+    const auto statuses_of_sam = [&] {
+        std::vector<std::pair<int32_t, UnixTime>> statuses;
+        for (const Event& event : take_all(WEVT_USER_STATUS)) {
+            if (event.a == chat)
+                statuses.emplace_back(event.b, static_cast<UnixTime>(event.rc));
+        }
+        return statuses;
+    };
+    constexpr auto online = to_underlying(UserStatusKind::online);
+    constexpr auto offline = to_underlying(UserStatusKind::offline);
+    {
+        auto world = server.world();
+        world->set_online(world->users.at(sam), true);
+    }
+    settle();
+    ASSERT_THAT(statuses_of_sam(), ElementsAre(testing::Pair(online, testing::_)));
+    UnixTime lost_at = 0;
+    in_worker([&] { lost_at = worker_now(); });
+    const size_t asked_before = server.requests("contacts.getStatuses").size();
+
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    EXPECT_THAT(statuses_of_sam(), ElementsAre(testing::Pair(offline, lost_at)));
+    {
+        auto world = server.world();
+        world->set_online(world->users.at(sam), false); // unheard
+    }
+
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+    EXPECT_THAT(statuses_of_sam(), ElementsAre(testing::Pair(offline, testing::_)));
+    EXPECT_EQ(server.requests("contacts.getStatuses").size(), asked_before + 1);
 }
 
 TEST_F(Session, TenQuietTicksBringACatchUp) {

@@ -189,6 +189,41 @@ TEST_F(Dialogs, TheArchivesFirstPageFollowsTheSessionUnasked) {
     EXPECT_EQ(asked.back().body.value("folder_id", 0), 1);
 }
 
+/// The archive's first page that gets no answer is not the end of an empty archive: the GUI hears that it is still to
+/// come, and it comes once the service has spoken again.
+TEST_F(Dialogs, AnArchivesFirstPageThatGotNoAnswerComesOnceTheServiceAnswers) {
+    store_login();
+    start_worker();
+    // The main list's answer waits, so that the archive's page is the next one asked for.
+    server.mishandle_next("messages.getDialogs", localdc::Mishap::hold_answer);
+    send(WCMD_SESSION_START);
+    ASSERT_TRUE(server.wait_for("messages.getDialogs"));
+    server.mishandle_next("messages.getDialogs", localdc::Mishap::ignore);
+    server.release_answers();
+    ASSERT_TRUE(server.wait_for("messages.getDialogs", 2));
+    clock.advance(11s); // the answer's time runs out
+
+    const Event lost = await(WEVT_DIALOGS_MORE);
+    const auto flags = Flags<DialogPageFlag>::from_bits(lost.b);
+    EXPECT_NE(lost.rc, 0);
+    EXPECT_TRUE(flags.has(DialogPageFlag::archive));
+    EXPECT_FALSE(flags.has(DialogPageFlag::last_page)) << "taken for the end of the archive";
+    EXPECT_TRUE(flags.has(DialogPageFlag::asked_again));
+
+    // What came meanwhile, such as the answer to a ping, may already have let the page be asked again.
+    tick(); // the keep-alive's ping, which the service answers
+    const Event page = await(WEVT_DIALOGS_MORE);
+    EXPECT_EQ(page.rc, 0);
+    EXPECT_TRUE(Flags<DialogPageFlag>::from_bits(page.b).has(DialogPageFlag::archive));
+    std::vector<std::string> archived;
+    for (const Event& row : take_all(WEVT_CHAT_LIST_ROW)) {
+        const ChatListRow& chat = row.record<ChatListRow>();
+        if (chat.flags.has(RowFlag::archived))
+            archived.push_back(chat.title.str());
+    }
+    EXPECT_THAT(archived, testing::UnorderedElementsAre("Flat 4B", "Tom Becker"));
+}
+
 TEST_F(Dialogs, ADifferenceThatIsTooLongRefreshesTheRows) {
     open("Sam Okafor");
     server.answer("updates.getDifference", make("updates.differenceTooLong", {{"pts", 1'000'000}}));

@@ -87,6 +87,7 @@ void ChatList::dispatch(mui::Request& request) {
         listen_for_input();
     });
     request.watched(MUIA_ChatList_EmptyText, list.empty_text, [&] { parts.view.repaint(); });
+    request.watched(MUIA_ChatList_FootNote, list.foot_note, [&] { parts.view.foot_note_changed(); });
     request.setter(MUIA_ChatList_ScrollPane, [&](mui::Object* bar) { parts.view.attach_scroll_bar(bar); });
     request.setter(MUIA_ChatList_ScrollTop, [&](int32_t first) { parts.view.follow_scroll_bar(first); });
     request.setter(MUIA_ChatList_Notice, [&](std::string_view text) { parts.show_notice(text); });

@@ -97,11 +97,15 @@ inline constexpr mui::Attribute<bool> MUIA_ChatList_BackArrow{0xC356012B};
 /// The id of the chosen row, or `no_active_chat`. Reported when the user chooses one; a new one scrolls into view.
 inline constexpr mui::Attribute<int32_t> MUIA_ChatList_ActiveChat{0xC3560105};
 inline constexpr mui::Attribute<std::string_view> MUIA_ChatList_EmptyText{0xC3560106};
+/// A line under the last row, such as why the rows after it did not come; empty for none. A list without rows shows
+/// its empty text instead.
+inline constexpr mui::Attribute<std::string_view> MUIA_ChatList_FootNote{0xC35601B4};
 /// In the scroll bar's steps.
 inline constexpr mui::Attribute<int32_t> MUIA_ChatList_ScrollTop{0xC3560108};
 /// The search text. Setting it drops all search results.
 inline constexpr mui::Attribute<std::string_view> MUIA_ChatList_Filter{0xC3560109};
-/// Reported as true, once for each number of rows, when a chat or member list is scrolled to its end.
+/// Reported as true, once for each number of rows, when a chat or member list is scrolled to its end; while a foot
+/// note stands, again each time the list comes back to its end.
 inline constexpr mui::Attribute<bool> MUIA_ChatList_NeedMore{0xC356010F};
 /// A text that lies over the list for three seconds.
 inline constexpr mui::Attribute<std::string_view> MUIA_ChatList_Notice{0xC3560139};

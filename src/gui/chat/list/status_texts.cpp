@@ -81,6 +81,13 @@ bool is_online(const ChatListRow& row, UnixTime now) {
     return row.status_kind == UserStatusKind::online && row.status_time > now && !hearing.lost_at;
 }
 
+void ChatList_ForgetOnline(ChatListRow& row, UnixTime lost_at) {
+    if (row.status_kind != UserStatusKind::online || row.has(RowFlag::self))
+        return;
+    row.status_kind = UserStatusKind::offline;
+    row.status_time = std::min(row.status_time, lost_at);
+}
+
 PeerStatus ChatList_StatusText(const ChatListRow& row) {
     if (row.has(RowFlag::thread_view) && row.has(RowFlag2::saved_subchat))
         return {saved_messages_count(row.member_count)};

@@ -36,3 +36,7 @@ std::string row_date_text(UnixTime time);
 
 /// Whether the user is online as far as the program can know.
 bool is_online(const ChatListRow& row, UnixTime now);
+
+/// For a list that does not hear of statuses: a user whom it shows as online is last seen at `lost_at` at the latest,
+/// as the connection was lost then. The list keeps that until it is loaded again.
+void ChatList_ForgetOnline(ChatListRow& row, UnixTime lost_at);

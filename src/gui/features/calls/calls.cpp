@@ -22,6 +22,7 @@
 #include "worker/protocol/records/deleting.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -68,6 +69,10 @@ struct {
     bool loaded = false;
     int32_t calls_loaded = 0;
     TextId empty_text = Text::no_calls_yet; ///< Or why the history did not come.
+    /// Why the page after the loaded ones did not come; none while none failed. It is asked for again when the user
+    /// scrolls to the end once more: away from it, and back.
+    std::optional<TextId> rest_failed;
+    bool left_end = false; ///< Since the page failed.
     int32_t next_offset = 0;
     int32_t participant_limit = 0;
     std::vector<RowMeaning> rows;
@@ -114,8 +119,12 @@ void add_row(const ListRow& row, RowMeaning meaning = {}) {
     }
 }
 
-void gui_calls_list_fill() {
+enum class Scroll { to_top, kept, to_end };
+
+/// Fills the list anew. A page that comes while the user scrolls leaves the list where it stands.
+void gui_calls_list_fill(Scroll scroll = Scroll::kept) {
     ListPanel& list = *state.list;
+    const int32_t position = list.get(MUIA_ListPanel_Scroll);
     list.set(MUIA_ListPanel_Quiet, true);
     list.call(MUIM_ListPanel_Clear);
     state.rows.clear();
@@ -164,7 +173,11 @@ void gui_calls_list_fill() {
             {.kind = ListKind::call, .data = peer.peer_key, .flags = flags, .text = peer.title.view(), .text2 = when},
             {call, i});
     }
+    if (!state.entries.empty() && state.rest_failed)
+        add_row(note_row(cat_text(*state.rest_failed), NoteFlag::plain | NoteFlag::grey));
     list.set(MUIA_ListPanel_Quiet, false);
+    if (scroll != Scroll::to_top)
+        list.set(MUIA_ListPanel_Scroll, scroll == Scroll::to_end ? INT32_MAX : position);
 }
 
 void request_rows(int32_t offset) {
@@ -184,10 +197,16 @@ void gui_calls_request_rows() {
     request_rows(CallsPageWanted::group_calls_only);
 }
 
+/// At the end of the list. After a page that failed, the end that the list is filled at does not count.
 void request_more() {
-    if (state.page_pending || state.complete || !gui_has_worker() || !is_open(state.window))
+    if (state.page_pending || state.complete || !gui_has_worker() || !is_open(state.window)
+        || (state.rest_failed && !state.left_end))
         return;
     request_rows(state.next_offset);
+}
+
+void end_left() {
+    state.left_end = state.rest_failed.has_value();
 }
 
 void take_row(CallRow& call) {
@@ -224,6 +243,7 @@ void take_row(CallRow& call) {
 void take_page_end(CallsPageEnd& end) {
     if (end.tag != state.token)
         return;
+    const bool list_at_end = is_open(state.window) && state.list->get(MUIA_ListPanel_NeedMore);
     state.page_pending = false;
     if (end.group_calls_only) {
         state.active_calls = std::move(state.collected_calls);
@@ -235,19 +255,24 @@ void take_page_end(CallsPageEnd& end) {
         if (end.participant_limit > 0)
             state.participant_limit = end.participant_limit;
         if (end.rc == 0) {
+            state.rest_failed.reset();
             state.calls_loaded += end.calls;
             state.next_offset = end.next_offset;
             state.complete = end.calls <= 0 || state.calls_loaded >= end.total || end.next_offset == 0;
-        } else {
-            state.complete = true;
+        } else if (state.calls_loaded == 0) {
             // A history that did not come is not an empty one.
-            if (state.calls_loaded == 0)
-                state.empty_text = end.rc == API_ERR_TRANSPORT ? Text::calls_load_unanswered : Text::calls_load_refused;
+            state.complete = true;
+            state.empty_text = end.rc == API_ERR_TRANSPORT ? Text::calls_load_unanswered : Text::calls_load_refused;
+        } else {
+            // Nor does it end where a later page did not come: that page is asked for again from the end.
+            state.rest_failed = end.rc == API_ERR_TRANSPORT ? Text::calls_rest_unanswered : Text::calls_rest_refused;
+            state.left_end = false;
         }
         state.loaded = true;
     }
+    // The line that says why the rest did not come is shown at the end where the user stands.
     if (is_open(state.window))
-        gui_calls_list_fill();
+        gui_calls_list_fill(state.rest_failed && list_at_end ? Scroll::to_end : Scroll::kept);
     if (state.again)
         request_rows(state.loaded ? CallsPageWanted::group_calls_only : 0);
 }
@@ -386,7 +411,7 @@ void gui_calls_window_open() {
              .token = state.token,
              .participant_limit = state.participant_limit};
     open_dialog(state.window);
-    gui_calls_list_fill();
+    gui_calls_list_fill(Scroll::to_top);
     request_rows(0);
 }
 
@@ -395,7 +420,8 @@ void build_window() {
         {.title = Text::side_menu_calls, .id = "CVCL", .width = 25, .height = 60, .close_id = RID_CALLS_WINDOW_CLOSE},
         list_row(state.list, MUIA_ListPanel_ContextRequests(true),
                  mui::when(MUIA_ListPanel_EventCount, raises(RID_CALLS_ENTRY)),
-                 mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_CALLS_NEED_MORE))),
+                 mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_CALLS_NEED_MORE)),
+                 mui::when(MUIA_ListPanel_NeedMore, false, raises(RID_CALLS_LEFT_END))),
         button_row(state.buttons, {Text::button_close}, RID_CALLS_CLOSE));
 }
 
@@ -406,6 +432,7 @@ void register_calls(Registry& app) {
     app.on(side_menu_calls, gui_calls_window_open);
     app.on_id(RID_CALLS_ENTRY, use_row);
     app.on_id(RID_CALLS_NEED_MORE, request_more);
+    app.on_id(RID_CALLS_LEFT_END, end_left);
     app.on_id(RID_CALLS_CLOSE, close_window);
     app.on_id(RID_CALLS_WINDOW_CLOSE, close_window);
     app.on<CallRow>(take_row);

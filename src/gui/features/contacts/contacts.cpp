@@ -7,6 +7,7 @@
 #include "gui/features/contacts/parts.h"
 #include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/contact_answers.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -321,6 +322,11 @@ void register_contacts(Registry& app) {
     app.on(user_status_changed, [](int32_t user, UserStatusKind kind, UnixTime time) {
         if (state.list)
             state.list->call(MUIM_ChatList_SetUserStatus, user, kind, time);
+    });
+    // Its statuses follow the connection as the chat's header does: nobody is online while the program cannot know.
+    app.on(connection_changed, [](bool) {
+        if (state.list)
+            state.list->call(MUIM_ChatList_Redraw);
     });
     app.on_shutdown(Rank::close_windows, close_window);
     register_new_contact(app);

@@ -42,6 +42,17 @@ void show_panel(bool shown) {
     gui_set_menu_check(parts.menu_show_info, shown);
 }
 
+void put_in_place_of_chat(bool in_place) {
+    if (parts.chat_and_panel)
+        main_window_info_in_place_of_chat(*parts.chat_and_panel, in_place);
+}
+
+/// The user asks for the panel: where it has no room beside the chat, it takes the chat's place.
+void ask_for_panel() {
+    show_panel(true);
+    put_in_place_of_chat(true);
+}
+
 void empty_list() {
     list().call(MUIM_ChatList_Clear);
     list().set(MUIA_ChatList_EmptyText, "");
@@ -77,6 +88,12 @@ void show_open_chat() {
     show_profile(gui_current_chat(), std::nullopt);
 }
 
+/// A chat that opens or closes comes to the front, and a panel that has no room beside it steps aside.
+void follow_open_chat() {
+    put_in_place_of_chat(false);
+    show_open_chat();
+}
+
 void go_back() {
     if (info_overlay_closer())
         return;
@@ -90,7 +107,7 @@ void go_back() {
 /// want of room is not in sight, and its unlit button asks for it again rather than taking the choice back.
 void toggle_panel() {
     if (!is_shown() || !parts.panel->is_shown()) {
-        show_panel(true);
+        ask_for_panel();
         return;
     }
     if (state.other_profile)
@@ -103,7 +120,10 @@ void follow_menu() {
     const bool wanted = parts.menu_show_info->get(MUIA_Menuitem_Checked);
     if (!wanted && state.other_profile)
         app_return_id(RID_INFO_PANEL_BACK);
-    show_panel(wanted);
+    if (wanted)
+        ask_for_panel();
+    else
+        show_panel(false);
 }
 
 void open_clicked_link() {
@@ -133,6 +153,7 @@ void toggle_search() {
 void build_panel(const MainWindow& window) {
     parts = {.divider = window.info_divider,
              .panel = window.info_panel,
+             .chat_and_panel = window.right_group,
              .header = window.info_header,
              .search_group = window.info_search_group,
              .search_field = window.info_search_field,
@@ -171,8 +192,8 @@ void register_info_panel(Registry& app) {
     app.on(open_profile, gui_info_show_profile);
     app.on_escape(Rank::escape_focused_search, close_focused_search);
     app.on_escape(Rank::escape_info_search, close_search);
-    app.on(chat_opened, [](DialogIndex) { show_open_chat(); });
-    app.on(chat_closed, show_open_chat);
+    app.on(chat_opened, [](DialogIndex) { follow_open_chat(); });
+    app.on(chat_closed, follow_open_chat);
     // A profile asked for while the connection was down never came; it is asked for again once it is back.
     app.on(connection_changed, [](bool connected) {
         if (connected && state.chat != no_dialog && !list().call(MUIM_ChatList_GetProfile))
@@ -201,6 +222,7 @@ void gui_info_show_profile(DialogIndex user, ProfileKind kind) {
     state.opened_for_profile |= !is_shown();
     show_panel(true);
     show_profile(user, kind);
+    put_in_place_of_chat(true);
 }
 
 void gui_info_show_section(std::string_view title) {

@@ -20,6 +20,7 @@ class Menuitem;
 struct InfoParts {
     mui::Area* divider = nullptr; ///< At the panel's left, hidden with it.
     mui::Group* panel = nullptr;
+    mui::Group* chat_and_panel = nullptr; ///< Lays the panel out beside the open chat, or in its place.
     ChatList* header = nullptr;
     mui::Group* search_group = nullptr;
     TextEdit* search_field = nullptr;

@@ -6,9 +6,11 @@
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
+#include "gui/chat/list/status_texts.h"
 #include "gui/features/members/parts.h"
 #include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chat_windows.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/requests.h"
@@ -594,6 +596,23 @@ mui::Window* gui_members_asker(const ProfileActionDone& answer) {
     return is_open(record.window) && record.chat == answer.chat ? record.window : nullptr;
 }
 
+namespace {
+
+/// The lists hear of no status after they are loaded: once the connection is lost, whoever they show as online is
+/// last seen then, also after it is back, until they are loaded again.
+void follow_connection(bool connected) {
+    for (MemberWindow& record : state.windows) {
+        if (!record.list)
+            continue;
+        for (int32_t index = 0;
+             ChatListRow* row = connected ? nullptr : record.list->call(MUIM_ChatList_GetByIndex, index); ++index)
+            ChatList_ForgetOnline(*row, time_now());
+        record.list->call(MUIM_ChatList_Redraw);
+    }
+}
+
+} // namespace
+
 void register_member_windows(Registry& app) {
     app.owns(state);
     app.on(open_members, gui_member_list_open);
@@ -627,4 +646,5 @@ void register_member_windows(Registry& app) {
         close_with_chat(app, record.window, [&record] { return record.chat; });
     app.on<MemberRow>(gui_member_row_event);
     app.on<MembersPageEnd>(gui_members_page_done);
+    app.on(connection_changed, follow_connection);
 }

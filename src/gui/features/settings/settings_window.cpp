@@ -130,6 +130,11 @@ void register_settings_window(Registry& app) {
     app.on(own_row_changed, gui_settings_refresh_if_open);
     app.on(settings_rows_changed, gui_settings_refresh_if_open);
     app.on(settings_window_close_wanted, [] { close_dialog(state.window); });
+    // The Two-Step Verification row's state that got no answer is asked for again once the service is back.
+    app.on(connection_changed, [](bool connected) {
+        if (connected && is_open(state.window))
+            secwin_request_missing_state();
+    });
     app.on(top_peers_switched, [](bool disabled) {
         state.suggestions_off = disabled;
         gui_settings_refresh_if_open();

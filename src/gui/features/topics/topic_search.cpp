@@ -23,6 +23,8 @@
 #include "texts/topics.h"
 #include "worker/protocol/records/topics.h"
 
+#include <optional>
+
 namespace {
 
 /// The earliest day that the calendar offers: no chat has older messages.
@@ -35,6 +37,10 @@ struct {
     bool results_loading = false;         ///< A further page is under way.
     DialogIndex topics_forum = no_dialog; ///< Whose topics were searched last, and for what.
     std::string topics_searched;
+    /// Why the search of the messages or of the titles found nothing; none while it did not fail. Each stands until
+    /// the next search of its kind.
+    std::optional<TextId> messages_failure;
+    std::optional<TextId> topics_failure;
 } state;
 
 /// The main window's parts that the search works on, from when it is built; none before.
@@ -89,19 +95,49 @@ void search_topics() {
         return;
     state.topics_forum = forum();
     state.topics_searched = text.substr(0, longest_topic_search);
+    state.topics_failure.reset();
     session.send(TopicSearchWanted{.forum = forum(), .query = std::string(text)});
 }
 
+/// A search that failed says so where the hits would stand, while nothing stands there, and under them while topics
+/// found here or messages do, for as long as they are shown; a failed search of the messages says so first.
+void tell_failure() {
+    const std::optional<TextId> failure = state.messages_failure ? state.messages_failure : state.topics_failure;
+    const std::string_view text = failure ? cat_text(*failure) : std::string_view{};
+    list().set(MUIA_ChatList_EmptyText, text);
+    list().set(MUIA_ChatList_FootNote, text);
+}
+
 void request(ResultPage page) {
-    if (!search().active || forum() == no_dialog || !has_query() || state.request_pending)
+    if (!search().active)
+        return;
+    // A new search: what failed went with the search before. The titles are searched once for each text, and their
+    // failure stands while the text does.
+    if (page == ResultPage::first) {
+        state.messages_failure.reset();
+        if (state.topics_forum != forum() || state.topics_searched != search_text().substr(0, longest_topic_search))
+            state.topics_failure.reset();
+        tell_failure();
+    }
+    if (forum() == no_dialog || !has_query() || state.request_pending)
         return;
     state.request_pending =
         session.send(ScopedSearchWanted{.chat = forum(), .further = page == ResultPage::further, .query = query()});
     state.results_loading = state.request_pending && page == ResultPage::further;
-    if (page == ResultPage::first) {
-        list().set(MUIA_ChatList_EmptyText, std::string_view{});
+    if (page == ResultPage::first)
         search_topics();
-    }
+}
+
+void take_topics_failure(TopicSearchFailed& failure) {
+    if (!search().active || failure.forum != forum() || state.topics_forum != failure.forum
+        || std::string_view(failure.query).substr(0, longest_topic_search) != state.topics_searched)
+        return;
+    state.topics_failure =
+        failure.rc == API_ERR_TRANSPORT ? Text::topic_titles_search_unanswered : Text::topic_titles_search_refused;
+    tell_failure();
+    // The line under the hits may be out of sight.
+    if (!state.messages_failure)
+        list().set(MUIA_ChatList_Notice, cat_text(*state.topics_failure));
 }
 
 void take_results(ScopedSearchResults& results) {
@@ -117,9 +153,10 @@ void take_results(ScopedSearchResults& results) {
     // A search that failed found nothing, which is not "nothing found": it says so where the hits would stand, and
     // the hits of the text before go.
     if (results.rc != 0 && !results.further) {
+        state.messages_failure =
+            results.rc == API_ERR_TRANSPORT ? Text::topic_search_unanswered : Text::topic_search_refused;
         list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
-        list().set(MUIA_ChatList_EmptyText, cat_text(results.rc == API_ERR_TRANSPORT ? Text::topic_search_unanswered
-                                                                                     : Text::topic_search_refused));
+        tell_failure();
     }
 }
 
@@ -302,6 +339,7 @@ void register_topic_search(Registry& app) {
     app.on_id(RID_TOPICS_RESULT, open_result);
     app.on_id(RID_TOPICS_MORE_RESULTS, more_results);
     app.on<ScopedSearchResults>(take_results);
+    app.on<TopicSearchFailed>(take_topics_failure);
     app.on(member_picked, take_sender);
     app.on(topics_search_page_wanted, [] { request(ResultPage::first); });
 }
@@ -332,5 +370,6 @@ void gui_topics_search_reset() {
     list().set(MUIA_ChatList_HideRows, false);
     list().set(MUIA_ChatList_Filter, "");
     list().set(MUIA_ChatList_EmptyText, std::string_view{});
+    list().set(MUIA_ChatList_FootNote, std::string_view{});
     list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
 }

@@ -35,6 +35,8 @@ struct {
     DialogIndex forum = no_dialog;
     bool loading = false;
     bool more = false;
+    /// As the forum's profile last told it: its row in the chat list seldom counts its members.
+    int32_t members = 0;
 } state;
 
 /// The main window's parts that the panel works on, from when it is built; none before.
@@ -59,9 +61,12 @@ void show_panel(bool shown) {
     show_object(going, false);
 }
 
-/// The forum's name, and under it how many are in it.
+/// The forum's name, and under it how many are in it. A row that does not count them keeps the count known so far,
+/// so that the header, laid out again from the chat list's row, does not lose its second line.
 void show_header(const ChatListRow& forum) {
-    const int32_t members = forum.member_count;
+    if (forum.member_count > 0)
+        state.members = forum.member_count;
+    const int32_t members = state.members;
     const std::string counted = members <= 0   ? std::string()
                                 : members == 1 ? std::string(cat_text(Text::one_member))
                                                : cat_format(Text::n_members, members);
@@ -328,7 +333,7 @@ void register_topics(Registry& app) {
     app.on(draft_changed, gui_topics_set_draft);
     app.on(chat_profile_arrived, [](DialogIndex chat, const ChatListRow& profile) {
         const ChatListRow* row = chat == state.forum ? gui_chat_row(chat) : nullptr;
-        if (row && profile.member_count >= 0) {
+        if (row && profile.member_count > 0) {
             ChatListRow counted = *row;
             counted.member_count = profile.member_count;
             show_header(counted);

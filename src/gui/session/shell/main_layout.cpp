@@ -28,13 +28,25 @@ constexpr int comfortable_chat_lines = 24;
 
 /// The chat and the info panel beside it, with a divider between them. When the window narrows the panel gives way
 /// first: the chat keeps a comfortable width while the panel shrinks to its smallest width. Narrower still, the chat
-/// gives up its comfortable width down to its own smallest, so that a panel asked for still opens on a small or
-/// scaled screen; once even that leaves no room, the panel steps aside for the chat until the window is wide again.
-/// The user's own choice to show it stays as it was, and the chat header's button is lit only while the panel is
-/// beside the chat, so that it never shows a panel as open that cannot be seen.
+/// gives up its comfortable width down to its own smallest, and then the chat column beside gives up its own (see
+/// `ChatsBesideChat`), so that a panel asked for still opens on a small or scaled screen. Once even that leaves no
+/// room, a panel that was open steps aside for the chat until the window is wide again, and one that the user asks for
+/// then takes the chat's place until it is closed. The user's own choice to show it stays as it was, and the chat
+/// header's button is lit only while the panel is in sight, so that it never shows a panel as open that cannot be seen.
 class ChatBesideInfo : public mui::Group {
 public:
     void set_header(ChatList* header) { m_header = header; }
+
+    void put_in_place_of_chat(bool in_place) {
+        if (std::exchange(m_in_place_of_chat, in_place) != in_place)
+            relayout();
+    }
+
+    /// The width that shows the panel beside the chat, or the group's least width while the panel is not wanted.
+    int wanted_width() const {
+        const int least = min_max().width.min;
+        return info().takes_room() ? least + beside() + info().min_max().width.min : least;
+    }
 
 protected:
     void ask_min_max(mui::MinMax& size) override {
@@ -44,31 +56,33 @@ protected:
     }
 
     void layout(Size inner) override {
-        const mui::Area& info = *children()[2];
-        const bool is_beside = info.takes_room() && fits_beside(inner.width);
+        const bool is_beside = info().takes_room() && fits_beside(inner.width);
+        if (!info().takes_room() || is_beside)
+            m_in_place_of_chat = false;
         if (m_header)
-            m_header->set(MUIA_ChatList_InfoShown, is_beside);
-        if (!info.takes_room())
+            m_header->set(MUIA_ChatList_InfoShown, is_beside || m_in_place_of_chat);
+        if (!info().takes_room())
             return mui::Group::layout(inner);
         if (!is_beside) {
-            MUI_Layout(chat(), {0, 0, inner.width, inner.height});
+            MUI_Layout(m_in_place_of_chat ? info() : chat(), {0, 0, inner.width, inner.height});
             return;
         }
         mui::Group::layout(inner);
         const int comfortable = comfortable_width();
         if (chat().box().width >= comfortable)
             return;
-        const int least_chat = std::min(comfortable, inner.width - beside() - info.min_max().width.min);
-        const int info_width = info.min_max().width.clamped(inner.width - beside() - least_chat);
+        const int least_chat = std::min(comfortable, inner.width - beside() - info().min_max().width.min);
+        const int info_width = info().min_max().width.clamped(inner.width - beside() - least_chat);
         const int chat_width = inner.width - beside() - info_width;
         MUI_Layout(chat(), {0, 0, chat_width, inner.height});
         MUI_Layout(divider(), {chat_width + spacing(), 0, divider().min_max().width.min, inner.height});
-        MUI_Layout(*children()[2], {inner.width - info_width, 0, info_width, inner.height});
+        MUI_Layout(info(), {inner.width - info_width, 0, info_width, inner.height});
     }
 
 private:
     mui::Area& chat() const { return *children()[0]; }
     mui::Area& divider() const { return *children()[1]; }
+    mui::Area& info() const { return *children()[2]; }
     /// The room that the divider takes between the chat and the panel.
     int beside() const { return divider().min_max().width.min + 2 * spacing(); }
     int comfortable_width() const {
@@ -76,10 +90,11 @@ private:
     }
     /// Whether the panel at its smallest leaves the chat its own smallest width.
     bool fits_beside(int width) const {
-        return width - beside() - children()[2]->min_max().width.min >= chat().min_max().width.min;
+        return width - beside() - info().min_max().width.min >= chat().min_max().width.min;
     }
 
     ChatList* m_header = nullptr;
+    bool m_in_place_of_chat = false;
 };
 
 /// The weights that the chat column and the part beside it are made with.
@@ -92,10 +107,11 @@ constexpr int parts_of_a_line = 100;
 
 /// The main row: the folder rail, the chat column, its divider and the chat beside them. The chat column keeps a width
 /// in lines of the font, as the names in it do, so that it shows as much at every scale; the rest of the window's width
-/// goes to the chat. Its weight says so: a negative weight is that width in hundredths of a line, and as a weight of
-/// no share it keeps the column out of the window's stretching. A drag of the divider gives both neighbours their
-/// lengths in pixels as weights, as layout files of earlier versions hold them; the column takes over the width that
-/// they give here and now. The weights it was made with stand for no choice yet.
+/// goes to the chat, and where the chat with an info panel beside it needs more, the column gives up its width down
+/// to its smallest when that makes room for both. Its weight says so: a negative weight is that width in hundredths of
+/// a line, and as a weight of no share it keeps the column out of the window's stretching. A drag of the divider gives
+/// both neighbours their lengths in pixels as weights, as layout files of earlier versions hold them; the column takes
+/// over the width that they give here and now. The weights it was made with stand for no choice yet.
 class ChatsBesideChat : public mui::Group {
 protected:
     void ask_min_max(mui::MinMax& size) override {
@@ -111,7 +127,7 @@ protected:
             return mui::Group::layout(inner);
         take_over_weights(inner);
         mui::Group::layout(inner);
-        const int spare = beside.box().width - beside.min_max().width.min;
+        const int spare = beside.box().width - kept_beside(beside); // the column is at its smallest here
         const int width = column().min_max().width.clamped(std::min(kept_width(), column().box().width + spare));
         const int more = width - column().box().width;
         if (more <= 0)
@@ -137,6 +153,16 @@ protected:
 
 private:
     mui::Area& column() const { return *children()[2]; }
+
+    /// What the part beside keeps before the column widens: the room that an info panel needs beside the chat, where
+    /// the column at its smallest leaves that room.
+    static int kept_beside(const mui::Area& beside) {
+        const auto* chat_and_info = dynamic_cast<const ChatBesideInfo*>(&beside);
+        const int least = beside.min_max().width.min;
+        if (!chat_and_info || beside.box().width < chat_and_info->wanted_width())
+            return least;
+        return chat_and_info->wanted_width();
+    }
 
     int kept_width() const { return -column().get(MUIA_HorizWeight) * font().height() / parts_of_a_line; }
 
@@ -298,4 +324,9 @@ std::unique_ptr<mui::Group> make_main_layout(MainWindow& handles) {
         MUIA_Group_Horiz(true), MUIA_Group_Spacing(0),
         mui::make<KeyCapture>(keep(handles.main_key_capture), MUIA_KeyCapture_Global(true)),
         make_side_folder_bar(handles), std::move(chat_column), mui::make<BalanceBar>(), std::move(right_group));
+}
+
+void main_window_info_in_place_of_chat(mui::Group& right_group, bool in_place) {
+    if (auto* chat_and_info = dynamic_cast<ChatBesideInfo*>(&right_group))
+        chat_and_info->put_in_place_of_chat(in_place);
 }

@@ -111,4 +111,9 @@ bool main_window_has_page(RootPage page);
 
 /// Does nothing for a page that nobody has added.
 void main_window_show_page(RootPage page);
+
+/// For an info panel that the user asks for: where it has no room beside the chat, it takes the chat's place in
+/// `right_group` until it is hidden, the window is wide enough for both, or this is called with false, as a chat that
+/// opens does. Otherwise the panel steps aside for the chat when the window narrows.
+void main_window_info_in_place_of_chat(mui::Group& right_group, bool in_place);
 RootPage main_window_page();

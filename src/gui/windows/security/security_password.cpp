@@ -295,8 +295,13 @@ bool secwin_send_password_cmd(PasswordOp operation, int32_t number, std::string_
 }
 
 void secwin_request_state() {
-    if (gui_has_worker() && secwin.pending == 0)
-        gui_send_cmd1(WCMD_CLOUD_PASSWORD, PasswordOp::refresh);
+    if (gui_has_worker() && secwin.pending == 0 && gui_send_cmd1(WCMD_CLOUD_PASSWORD, PasswordOp::refresh))
+        secwin.password.load_rc = 0;
+}
+
+void secwin_request_missing_state() {
+    if (!secwin.password.received && secwin.password.load_rc != 0)
+        secwin_request_state();
 }
 
 bool secwin_check_state() {
@@ -344,6 +349,8 @@ void secwin_password_state(int32_t flags, int32_t reset_date, std::string_view t
 }
 
 void secwin_reply(PasswordOp operation, int32_t number, int32_t rc, std::string_view text) {
+    if (operation == PasswordOp::refresh && !secwin.password.received)
+        secwin.password.load_rc = rc; // The rows say why the state did not come.
     if (operation == PasswordOp::refresh || secwin.pending != static_cast<int32_t>(operation))
         return;
     secwin.pending = 0;
@@ -470,6 +477,9 @@ void secwin_open_setup_menu(mui::Group& page, Point below) {
 }
 
 std::string_view secwin_password_summary() {
+    if (!secwin.password.received && secwin.password.load_rc != 0)
+        return cat_text(secwin.password.load_rc == API_ERR_TRANSPORT ? Text::media_unanswered
+                                                                     : Text::privacy_not_loaded);
     if (!secwin.password.received)
         return cat_text(Text::list_loading);
     if (!secwin.password.unconfirmed_email.empty())

@@ -52,6 +52,8 @@ inline constexpr int32_t passcode_pending = 256;
 /// The account's cloud password as the worker last reported it.
 struct PasswordState {
     bool received = false;
+    /// Why the state has not come, after a refresh that failed; 0 while one is on its way.
+    int32_t load_rc = 0;
     Flags<PasswordStateFlag> flags;
     UnixTime reset_date = 0;
     std::string hint;

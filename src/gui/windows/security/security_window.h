@@ -38,8 +38,10 @@ void secwin_password_state(int32_t flags, int32_t reset_date, std::string_view t
 void secwin_reply(PasswordOp operation, int32_t number, int32_t rc, std::string_view text);
 /// Asks the worker for the password state, unless a request is out.
 void secwin_request_state();
+/// The same, when the last refresh failed and nothing has come since.
+void secwin_request_missing_state();
 
-/// "Loading..." until the state is known, then "On" or "Off".
+/// "Loading..." until the state is known, then "On" or "Off"; after a refresh that failed, why it did not come.
 std::string_view secwin_password_summary();
 /// The login e-mail's pattern as the service gives it; empty before the state is known.
 std::string_view secwin_login_email_text();

@@ -246,7 +246,7 @@ using SeamEvents = JoinedRecords<
     std::tuple<StorageTrouble>,
     // topics
     std::tuple<TopicRow, TopicsPageEnd, TopicPreviews, TopicDeleted, ForumViewChanged, TopicIcons, TopicNotCreated,
-               TopicActionFailed, ScopedSearchResults>,
+               TopicActionFailed, ScopedSearchResults, TopicSearchFailed>,
     // translation
     std::tuple<Translations, TranslationOfferNotChanged>,
     // usernames

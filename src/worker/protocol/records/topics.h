@@ -126,12 +126,22 @@ struct TopicActionFailed {
                                        in_rc(&TopicActionFailed::action), in_text(&TopicActionFailed::error)};
 };
 
-/// Looks for the forum's topics whose titles hold `query`. -> a TopicRow for each.
+/// Looks for the forum's topics whose titles hold `query`. -> a TopicRow for each, or TopicSearchFailed.
 struct TopicSearchWanted {
     static constexpr SeamBinding binding{WCMD_TOPIC_SEARCH};
     DialogIndex forum = no_dialog;
     std::string query;
     static constexpr SeamFields fields{in_a(&TopicSearchWanted::forum), in_text(&TopicSearchWanted::query)};
+};
+
+/// The service refused the search of the topics' titles or did not answer it: no hits came, which is not "none".
+struct TopicSearchFailed {
+    static constexpr SeamBinding binding{WEVT_TOPIC_SEARCH_FAILED};
+    DialogIndex forum = no_dialog;
+    int32_t rc = 0;    ///< API_ERR_TRANSPORT without an answer.
+    std::string query; ///< As asked.
+    static constexpr SeamFields fields{in_a(&TopicSearchFailed::forum), in_rc(&TopicSearchFailed::rc),
+                                       in_text(&TopicSearchFailed::query)};
 };
 
 /// What a search for messages looks for: where, from whom and what.

@@ -1,8 +1,11 @@
 #include "gui/chat/list/control/viewport.h"
 
 #include "gui/chat/list/model/list_state.h"
+#include "gui/chat/list/paint/frame.h"
 #include "gui/chat/list/paint/header_bar.h"
 #include "gui/chat/list/paint/scope_card.h"
+
+#include <limits>
 
 namespace {
 
@@ -124,7 +127,16 @@ void ListViewport::update_layout() {
     if (!m_object.is_shown())
         return;
     lay_out_head();
+    m_list.foot_height = foot_note_height(m_list);
     settle_scroll();
+}
+
+void ListViewport::foot_note_changed() {
+    update_layout();
+    const bool is_at_end = m_object.is_shown() && m_list.scroll >= m_list.max_scroll();
+    invalidate();
+    if (is_at_end)
+        scroll_to(std::numeric_limits<int>::max());
 }
 
 void ListViewport::lay_out_head() {
@@ -194,6 +206,9 @@ void ListViewport::follow_scroll_bar(int32_t first) {
 
 void ListViewport::report_need_more() {
     const bool is_near_end = m_list.scroll + m_list.size.height >= m_list.content_height() - m_list.metrics.row_height;
+    // A foot note says why the rows after the last did not come, which coming back to the end asks for again.
+    if (!is_near_end && !m_list.foot_note.empty())
+        forget_need_more();
     if (!is_near_end || m_list.shown.count() == m_rows_at_need_more)
         return;
     const bool lists_chats = m_list.mode == ChatListMode::chats;

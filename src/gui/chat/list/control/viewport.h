@@ -39,6 +39,9 @@ public:
 
     /// Lets the end of the list be reported again, even with as many rows as before.
     void forget_need_more() { m_rows_at_need_more = 0; }
+    /// Lays the list out again for its new foot note. A list that stood at its end stays there, so that the note is
+    /// seen.
+    void foot_note_changed();
 
     static void hold_redraws(bool hold);
 

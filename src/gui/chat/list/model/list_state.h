@@ -61,6 +61,7 @@ struct ListState {
     HeaderState header;
     FixedText<64> section_title;
     std::string empty_text;
+    std::string foot_note; ///< See `MUIA_ChatList_FootNote`.
     FixedText<160> notice;
 
     // Which of it
@@ -88,6 +89,7 @@ struct ListState {
     ShownRows shown;
     std::optional<PanelLayout> panel;
     int head_height = 0; ///< Of the scope card, the title row or the panel above the rows.
+    int foot_height = 0; ///< Of the foot note under the rows; 0 without one.
 
     bool lists_topics() const { return mode == ChatListMode::chats && compact; }
     bool is_member_list() const { return member_list != MemberListKind::none; }
@@ -120,7 +122,7 @@ struct ListState {
     bool is_under_cursor(int index) const;
 
     int index_bar_width() const { return has_index_bar() ? metrics.scaled(22) : 0; }
-    int content_height() const { return head_height + shown.height; }
+    int content_height() const { return head_height + shown.height + foot_height; }
     int max_scroll() const { return std::max(0, content_height() - size.height); }
     /// Where the first section or row starts on the screen.
     int rows_top() const { return head_height - scroll; }

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr size_t most_notice_lines = 6;
+constexpr size_t most_foot_note_lines = 4;
 
 /// A search that is waiting or has failed before a page came has found nothing yet, rather than no messages: its note
 /// stands in place of that.
@@ -92,7 +93,33 @@ void draw_empty_text(const ListState& list, RastPort& port, Rect area) {
     }
 }
 
+bool has_rows(const ListState& list) {
+    return !list.shown.entries.empty() || !list.shown.sections.empty();
+}
+
+std::vector<std::string_view> foot_note_lines(const RastPort& port, const ListState& list) {
+    const ListMetrics& metrics = list.metrics;
+    const int width = std::max(list.size.width - list.index_bar_width() - 2 * metrics.pad, metrics.font_height);
+    return wrap_lines(port, list.foot_note, width, most_foot_note_lines);
+}
+
+void draw_foot_note(const ListState& list, RastPort& port, Rect area) {
+    const ListMetrics& metrics = list.metrics;
+    Rect line{area.x, area.y + metrics.pad, area.width, metrics.font_height};
+    for (const std::string_view text : foot_note_lines(port, list)) {
+        draw_text_centered(port, line, text, Slot::secondary);
+        line.y = line.bottom();
+    }
+}
+
 } // namespace
+
+int foot_note_height(const ListState& list) {
+    if (list.foot_note.empty() || !list.font || !has_rows(list))
+        return 0;
+    const auto lines = static_cast<int>(foot_note_lines(measuring_port(*list.font), list).size());
+    return lines == 0 ? 0 : lines * list.metrics.font_height + 2 * list.metrics.pad;
+}
 
 void ChatList_DrawRows(const ListState& list, RastPort& port, Rect area) {
     const Rect wanted = area.intersected(port.clip_bounds());
@@ -104,7 +131,7 @@ void ChatList_DrawRows(const ListState& list, RastPort& port, Rect area) {
     if (wanted.y < rows_top)
         draw_head(list, port, {area.x, area.y - list.scroll});
     const ShownRows& shown = list.shown;
-    if (shown.entries.empty() && shown.sections.empty())
+    if (!has_rows(list))
         return draw_empty_text(list, port, area);
 
     for (int index = shown.first_below(wanted.y - rows_top);
@@ -115,6 +142,9 @@ void ChatList_DrawRows(const ListState& list, RastPort& port, Rect area) {
         if (box.intersects(wanted))
             draw_section(list, port, box, section);
     }
+    const Rect foot{area.x, rows_top + shown.height, area.width - list.index_bar_width(), list.foot_height};
+    if (list.foot_height > 0 && foot.intersects(wanted))
+        draw_foot_note(list, port, foot);
 }
 
 void draw_notice(const ListState& list, RastPort& port, Rect area) {
