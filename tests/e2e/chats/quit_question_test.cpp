@@ -15,15 +15,22 @@ TEST_F(QuitQuestionTest, AQuitAsksWhileAnEditIsNeitherOnDiskNorAnswered) {
     open_chat("Sam Okafor", "Do you still have my head torch?");
     server.faults()->stall = true;
     const FullDisk full("");
-    meanwhile_when([&] { return shows("Your edits could not be saved:"); }, [&] { press_key(RAWKEY_RETURN); });
     pick_from_menu(message_with("head torch"), "Edit");
     press_key(RAWKEY_END);
+    std::string told;
+    meanwhile_when([&] { return desktop().active_window() && box_text().find("could not") != std::string::npos; },
+                   [&] {
+                       told = box_text();
+                       screenshot("quit_first_box");
+                       press_key(RAWKEY_RETURN);
+                   });
     type(" Please!\n");
-    await([&] { return steps_left() == 0 && !shows("Your edits could not be saved:"); });
+    await([&] { return steps_left() == 0; });
+    EXPECT_THAT(told, testing::HasSubstr("Your edits could not be saved:"));
 
     const auto ask = [&](const std::function<void()>& answer) {
         std::string asked;
-        meanwhile_when([&] { return shows("Quit anyway?"); },
+        meanwhile_when([&] { return shows("Corvalen could not save these yet:"); },
                        [&, answer] {
                            asked = box_text();
                            screenshot("quit_question");

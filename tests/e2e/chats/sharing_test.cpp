@@ -7,6 +7,7 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/host/keys.h"
 

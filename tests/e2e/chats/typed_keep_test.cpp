@@ -25,7 +25,7 @@ protected:
     /// The copies of the kept text as they are on disk.
     std::vector<std::pair<std::string, Bytes>> kept_copies() {
         std::vector<std::pair<std::string, Bytes>> copies;
-        for (const std::string name : {std::string(typed_file), std::string(typed_file) + ".copy"}) {
+        for (const std::string& name : {std::string(typed_file), std::string(typed_file) + ".copy"}) {
             if (std::optional<Bytes> bytes = read_file(name, 1 << 20))
                 copies.emplace_back(name, std::move(*bytes));
         }
@@ -55,6 +55,7 @@ TEST_F(TypedKeepTest, TextTypedBeforeAKillIsTheDraftAfterIt) {
     EXPECT_FALSE(guarded_file_exists(typed_file)) << "not while typing goes on";
     advance(3s);
     await([] { return guarded_file_exists(typed_file); });
+    await_worker(); // both copies are written
     const auto copies = kept_copies();
     ASSERT_FALSE(copies.empty());
     for (const auto& [name, bytes] : copies)
