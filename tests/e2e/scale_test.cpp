@@ -65,6 +65,12 @@ TEST_P(ScaleTest, TheChatListIsAsManyLinesWideAndShowsWholeNames) {
     };
     if (!shows_in_rail("Outdoors")) {
         EXPECT_TRUE(line_above_settings()) << "the folders beyond the edge lie under the Settings entry";
+        // The scroll bar lies beside the entries: the selected one's ground stops short of the rail's edge.
+        const Rect selected = locate_in(box_of(rail), "All chats").box;
+        const Rect edge =
+            Rect::from_edges(box_of(rail).right() - scaled(2), selected.y, box_of(rail).right(), selected.bottom());
+        EXPECT_EQ(count_pixels(edge, draw_color(Slot::sidebar_selected_bg)), 0) << "the scroll bar covers no entry";
+        look("rail_scrolls");
         wheel(point_in(rail, 20, box_of(rail).height / 2), 3);
         EXPECT_TRUE(shows_in_rail("Outdoors")) << "the rail scrolls to its last folder";
         wheel(point_in(rail, 20, box_of(rail).height / 2), 10);
