@@ -9,6 +9,7 @@
 #include "gui/windows/picker/picker_view.h"
 #include "localdc/accounts.h"
 #include "localdc/seed/assets.h"
+#include "localdc/world/text.h"
 #include "platform/desktop/input.h"
 
 namespace {
@@ -69,6 +70,11 @@ protected:
     }
 
     bool m_script_scheduled = false;
+
+    /// For a step that waits for what a fault would hold back for good: true once it holds, or once the test has run
+    /// for far longer than it needs, so that it fails rather than waits forever.
+    bool or_late(bool ready) const { return ready || std::chrono::steady_clock::now() > m_deadline; }
+    const std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + 60s;
 
     struct ScriptStep {
         std::function<bool()> ready;
@@ -472,6 +478,37 @@ TEST_F(PickerTest, TheScrollBarIsDraggedAndAClickBesideItTurnsAPage) {
     close_picker();
     open_picker();
     EXPECT_EQ(picker_kept.offsets[0], most);
+}
+
+/// The program goes on while the picker is open: a message that comes shows in its row and in the view, and a lost
+/// connection in the window's title, with the picker still open. Before, all of it waited until the picker closed.
+TEST_F(PickerTest, TheWindowBehindGoesOnShowingWhatComesWhileThePickerIsOpen) {
+    constexpr std::string_view text = "Found it under the back seat";
+    open_sam();
+    const auto message_shown = [&] { return view_shows(text) && list_shows(text); };
+    const auto connecting = [&] { return std::ranges::count(window_titles(), "Connecting to Telegram ...") > 0; };
+    bool came = false, told = false, open_meanwhile = true;
+    then([&] { server.world()->post({.from = sam, .to = robin, .content = localdc::text_content(text)}); });
+    when([&] { return or_late(message_shown()); },
+         [&] {
+             came = message_shown();
+             open_meanwhile &= picker_is_open();
+             screenshot("picker_open_message_came");
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+         });
+    when([&] { return or_late(connecting()); },
+         [&] {
+             told = connecting();
+             open_meanwhile &= picker_is_open();
+             screenshot("picker_open_connecting");
+             press_key(RAWKEY_ESC);
+         });
+    open_picker();
+    EXPECT_TRUE(came) << "the message shows in its row and in the view while the picker is open";
+    EXPECT_TRUE(told) << "the title says that the program is connecting while the picker is open";
+    EXPECT_TRUE(open_meanwhile);
+    server.faults()->refuse_connections = false;
 }
 
 /// The picker's own loop runs the idle check, and the lock closes the picker.

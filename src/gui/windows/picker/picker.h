@@ -1,8 +1,9 @@
 #pragma once
 
-// The emoji, sticker and GIF picker: a borderless popup with a grid, which runs its own loop while it is open. Worker
-// events keep arriving meanwhile: the picker takes its own and the pictures, and puts the rest back at the head of the
-// port when it closes, so the main loop sees them in their order.
+// The emoji, sticker and GIF picker: a borderless popup with a grid, which runs its own loop while it is open. The
+// program goes on meanwhile: the picker takes its own worker events, every other one goes to its handler as it comes,
+// and the windows behind it show what changed. Only what the user asks of them waits until it closes. A box that opens
+// meanwhile closes the picker first.
 
 #include "core/emoji.h"
 #include "gui/app/hook.h"
