@@ -306,6 +306,44 @@ TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {
     server.take_violations();
 }
 
+/// The sets are looked for as their name is typed, without Return: before, the name stood over the recent stickers
+/// ("No stickers yet.") until Return. A name that finds nothing says so, and one failed search says that it failed.
+TEST_F(PickerTest, SetsAreFoundAsTheirNameIsTyped) {
+    add_owl_set();
+    open_sam();
+    bool found = false, none = false, failed = false;
+    then([&] { click(tab(1)); });
+    then([&] { click(search_field()); });
+    then([&] { type("owl"); });
+    const auto answered = [&](size_t searches) {
+        return picker_data().found_state != LoadState::loading
+               && server.requests("messages.searchStickerSets").size() == searches;
+    };
+    when([&] { return or_late(answered(3)); },
+         [&] {
+             found = shows("Night Owls") && !shows("Recently used");
+             screenshot("picker_sets_found_as_typed");
+             type("zz");
+         });
+    when([&] { return or_late(answered(5)); },
+         [&] {
+             none = shows("No sticker sets found.") && !shows("Night Owls");
+             server.fail_next("messages.searchStickerSets", {500, "INTERNAL"});
+             press_key(RAWKEY_BACKSPACE);
+         });
+    when([&] { return or_late(answered(6)); },
+         [&] {
+             failed = shows("Could not load stickers.");
+             screenshot("picker_set_search_failed");
+         });
+    close_picker();
+    open_picker();
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(none);
+    EXPECT_TRUE(failed);
+    server.take_violations();
+}
+
 /// A set shows as added only once the service has installed it, and a refusal is told in the picker, under the set,
 /// which can be added again: before, it showed "Added" at the click, and a refusal went only to the log.
 TEST_F(PickerTest, ASetShowsAddedOnceInstalledAndARefusalIsToldUnderIt) {

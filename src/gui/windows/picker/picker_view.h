@@ -228,7 +228,8 @@ private:
     int m_header = 0;
     int m_first_section = 0; ///< Shown first in the section bar.
     int m_highlighted = -1;
-    SignalMask m_beside = 0; ///< what the program's other work waits for
+    SignalMask m_beside = 0;           ///< what the program's other work waits for
+    std::string m_sent_sticker_search; ///< the name of sets last looked for
     std::unique_ptr<RawWindow> m_window;
     /// A press beside it closed it, and goes on with its release to the window under it.
     bool m_passes_buttons_on = false;

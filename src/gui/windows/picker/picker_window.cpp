@@ -564,10 +564,17 @@ void PickerPopup::type(const IntuiMessage& message) {
     }
     if (m_tab == PickerTab::emoji)
         search_emoji();
+    // The sets are looked for as the name is typed, as the emoji are: a name typed and not sent would leave the
+    // section that was shown under it, as though that were what was found. The answers come in their order, so the
+    // last one shown is that of the whole name.
+    if (m_tab == PickerTab::stickers && !text.empty() && !message.is_key(RAWKEY_RETURN) && !message.is_key(RAWKEY_ENTER)
+        && text != m_sent_sticker_search)
+        submit_search();
     m_redraw = true;
 }
 
 void PickerPopup::search_cleared() {
+    m_sent_sticker_search.clear();
     if (m_tab == PickerTab::gifs) {
         submit_search();
     } else if (m_tab == PickerTab::stickers && picker_kept.sticker_section == picker_found_sets_section) {
@@ -612,6 +619,7 @@ void PickerPopup::submit_search() {
             picker_request(StickerOp::search_gifs, request);
         }
     } else if (m_tab == PickerTab::stickers && !picker_kept.sticker_search.empty()) {
+        m_sent_sticker_search = picker_kept.sticker_search;
         data.found_state = LoadState::loading;
         StickerRequest request;
         request.query = picker_kept.sticker_search;
