@@ -1000,11 +1000,15 @@ void PickerPopup::draw_scroll_bar(RastPort& port) {
                                Slot::scroll_thumb);
 }
 
-Rect picker_box_beside(Rect subject, Size size, Rect window) {
+Rect picker_box_beside(Rect subject, Size size, Rect area) {
     const int gap = desktop_scaled(4);
-    const bool right = window.right() - subject.right() >= subject.x - window.x;
-    const int x = right ? subject.right() + gap : subject.x - gap - size.width;
-    const int y = std::max(window.y, std::min(subject.y, window.bottom() - size.height));
+    const int room_right = area.right() - subject.right() - gap;
+    const int room_left = subject.x - gap - area.x;
+    const bool right_has_more = room_right >= room_left;
+    int x = right_has_more ? subject.right() + gap : subject.x - gap - size.width;
+    if (size.width > std::max(room_right, room_left)) // over the subject, at the area's edge on that side
+        x = std::max(area.x, right_has_more ? area.right() - size.width : area.x);
+    const int y = std::max(area.y, std::min(subject.y, area.bottom() - size.height));
     return {x, y, size.width, size.height};
 }
 
@@ -1014,7 +1018,8 @@ void emojiwin_open_beside(mui::Area& anchor, Rect subject, const PickerCallbacks
         return;
     picker_kept.menu_choice = -1;
     PickerPopup picker(anchor, callbacks);
-    picker.run_in(picker_box_beside(subject, picker.size(), anchor.window()->box()));
+    const Rect area = anchor.box().translated(anchor.window()->box().origin());
+    picker.run_in(picker_box_beside(subject, picker.size(), area));
 }
 
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks) {
