@@ -235,7 +235,8 @@ using SeamEvents = JoinedRecords<
     // scripts
     std::tuple<ScriptAnswer>,
     // sending
-    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, PhoneShareFailed, ForwardFailed, ForwardDone>,
+    std::tuple<EditFailed, EditShown, StickerFailed, SendProgress, LocationFailed, PhoneShareFailed, ForwardFailed,
+               ForwardDone>,
     // sessions
     std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media
