@@ -64,7 +64,8 @@ void choose_reaction(const ActionTarget& target) {
                     .chat = target.chat, .message = target.message.id, .emoji = is_mine ? std::string() : reaction});
                 return true;
             },
-        .only = reaction_choices()};
+        .only = reaction_choices(),
+        .program_goes_on = true};
     // Beside the message it reacts to; at the pointer when the message has gone out of sight meanwhile.
     if (const Rect message = view.get(MUIA_ChatView_ActionBox); !message.empty())
         emojiwin_open_beside(view, message, react);

@@ -27,6 +27,10 @@ struct PickerCallbacks {
     std::function<bool(const DocHandle& document)> sticker = {};
     /// With some, the picker offers only these, in their order: no tabs, no search and no groups.
     std::span<const EmojiNumber> only = {};
+    /// The anchor's window lives as long as the program, as the main window does: the program goes on while the picker
+    /// is open, each worker event handled as it comes. Otherwise a handler could close the anchor's window, and what
+    /// the callbacks hold, under the open picker: then the events that are not the picker's wait until it has closed.
+    bool program_goes_on = false;
 };
 
 /// Opens the picker at the pointer for a negative x, else with its bottom right corner at `corner` (screen

@@ -4,6 +4,7 @@
 // sticker and GIF views; and the picture list with its sections.
 
 #include "core/catalog.h"
+#include "gui/app/worker_link.h"
 #include "gui/draw/scale.h"
 #include "gui/widgets/popups/popup_context.h"
 #include "gui/windows/picker/picker.h"
@@ -229,6 +230,7 @@ private:
     int m_first_section = 0; ///< Shown first in the section bar.
     int m_highlighted = -1;
     SignalMask m_beside = 0;           ///< what the program's other work waits for
+    NestedPump m_pump;                 ///< holds the other events while the program does not go on
     std::string m_sent_sticker_search; ///< the name of sets last looked for
     std::unique_ptr<RawWindow> m_window;
     /// A press beside it closed it, and goes on with its release to the window under it.

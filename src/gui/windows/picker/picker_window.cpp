@@ -17,6 +17,7 @@
 #include "platform/desktop/mui/area.h"
 #include "platform/desktop/screen.h"
 #include "texts/picker.h"
+#include "worker/protocol/codes.h"
 
 #include <algorithm>
 
@@ -89,7 +90,8 @@ void PickerPopup::run_in(Rect box) {
     draw();
     {
         const ScopedValue shown(shown_picker, static_cast<const PickerPopup*>(this));
-        requester_on_opening([this] { give_way(); });
+        if (m_callbacks.program_goes_on)
+            requester_on_opening([this] { give_way(); });
         const ScopeExit gone([] { requester_on_opening({}); });
         loop();
     }
@@ -134,9 +136,28 @@ void PickerPopup::loop() {
 
 bool PickerPopup::gui_picker_port_handler() {
     bool came = false;
-    m_beside = app_serve_beside([&came](WorkerMsg& event) {
-        came = true;
-        return emojiwin_reply(event);
+    if (m_callbacks.program_goes_on) {
+        m_beside = app_serve_beside([&came](WorkerMsg& event) {
+            came = true;
+            return emojiwin_reply(event);
+        });
+        return came;
+    }
+    m_beside = m_pump.signal();
+    m_pump.serve([&came](WorkerMsg& event) {
+        if (emojiwin_reply(event)) {
+            came = true;
+            return true;
+        }
+        if (event.code == WEVT_PHOTO_READY || event.code == WEVT_AVATAR_READY) {
+            const auto kind = event.code == WEVT_PHOTO_READY ? PictureKind::photo : PictureKind::avatar;
+            const std::string_view path = event.rc == 0 ? event.text.view() : std::string_view();
+            if (img_file_arrived(kind, event.a, path))
+                app_pictures_arrived();
+            came = true;
+            return true;
+        }
+        return false;
     });
     return came;
 }
