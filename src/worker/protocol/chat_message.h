@@ -218,6 +218,8 @@ struct CVChatMsg {
     SendState send_state = SendState::sent; ///< Not `sent` only for the outbox's records, whose ids are below 0.
     bool unsaved = false;   ///< An outbox record that the disk could not take: it is lost if the program ends now.
     bool doc_waits = false; ///< While downloading: the part it waits for is late, so it waits for the service.
+    /// A deletion or a reaction asked for it waits for the service's answer: a clock stands in its meta line.
+    bool change_waits = false;
 
     bool is_outgoing() const { return flags.has(MessageFlag::outgoing); }
     bool is_service() const { return flags.has(MessageFlag::service); }
