@@ -865,6 +865,23 @@ TEST_F(Outbox, AScheduledMessageAndQuotedRepliesWrittenOfflineGoOnceWithWhatWasC
     EXPECT_FALSE(file_exists(outbox_file));
 }
 
+/// The service cannot be asked about the message that a waiting reply answers: the header comes from what the chat
+/// has shown, for a text and for a file alike.
+TEST_F(Outbox, AReplyWrittenOfflineShowsItsHeaderAtOnce) {
+    EXPECT_EQ(history().size(), 1U);
+    go_offline();
+    send(WCMD_SEND_MESSAGE, chat, 1, "Right");
+    const CVChatMsg text = await_shown();
+    send_data(WCMD_SEND_FILE, chat, 1, attach(std::string("This one")), write_picture("RAM:Answer.jpg"));
+    const CVChatMsg picture = await_shown();
+    for (const CVChatMsg& shown : {text, picture}) {
+        EXPECT_EQ(shown.send_state, SendState::sending);
+        EXPECT_EQ(shown.reply_id, 1);
+        EXPECT_EQ(shown.reply_text, "Hello");
+        EXPECT_EQ(shown.reply_name, "Sam Okafor");
+    }
+}
+
 /// A file for a group's welcome template is no message of the chat: it waits unseen there, and joins the template.
 TEST_F(Outbox, AWelcomeFileWrittenOfflineJoinsTheTemplateOnceTheServiceIsBack) {
     server.answer("ephemeral.sendMessage", localdc::make("updates"));
