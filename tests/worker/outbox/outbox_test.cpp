@@ -1879,6 +1879,19 @@ TEST_F(StalledKills, AnEditCutOffByAKillGoesAtTheNextStart) {
     EXPECT_EQ(text_at_the_service(sams), "Hello");
     EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "the others were made";
     EXPECT_FALSE(guarded_file_exists(edits_file));
+    // At the next start each waits again with its new text, as in the run that kept it, until its answer says what
+    // became of it.
+    std::map<int32_t, std::vector<std::string>> stages;
+    for (const Event& event : take_all(WEVT_EDIT_SHOWN)) {
+        EXPECT_EQ(event.a, chat);
+        const auto stage = static_cast<EditStage>(event.rc);
+        stages[event.b].push_back(stage == EditStage::waits  ? "waits: " + txt_to_utf8(event.record<CVChatMsg>().text)
+                                  : stage == EditStage::made ? "made"
+                                                             : "not made");
+    }
+    EXPECT_THAT(stages[waiting], ElementsAre("waits: With a typo", "made"));
+    EXPECT_THAT(stages[held], ElementsAre("waits: Meet at ten", "made"));
+    EXPECT_THAT(stages[sams], ElementsAre("waits: Hello there", "not made"));
 }
 
 /// The outbox's and the drafts' files as a kill leaves them, with what a save leaves beside them for a moment.
