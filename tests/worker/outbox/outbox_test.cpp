@@ -871,11 +871,14 @@ TEST_F(Outbox, AScheduledMessageAndQuotedRepliesWrittenOfflineGoOnceWithWhatWasC
     go_offline();
     const auto later = static_cast<int32_t>(current_unix_seconds() + 3600);
     send(WCMD_SET_SEND_OPTIONS, 0, later);
-    const int32_t scheduled = send_text_now("For later");
+    send(WCMD_SEND_MESSAGE, chat, 0, "For later");
     send(WCMD_SET_SEND_OPTIONS);
     send(WCMD_QUOTE_REPLY, chat, 1, "0 Hell");
     send(WCMD_SEND_MESSAGE, chat, 1, "Quoted offline");
-    const int32_t quoted = await_shown().id;
+    const CVChatMsg first_shown = await_shown(); // the scheduled message stands in no history
+    EXPECT_EQ(first_shown.text, "Quoted offline");
+    const int32_t quoted = first_shown.id;
+    const int32_t scheduled = quoted + 1; // the outbox's ids count down
     send(WCMD_QUOTE_REPLY, chat, 1, "1 ello");
     send_data(WCMD_SEND_FILE, chat, 1, attach(std::string("Quoted picture")), write_picture("RAM:Quoted.jpg"));
     const int32_t picture = await_shown().id;
@@ -963,6 +966,36 @@ TEST_F(Outbox, AReplyWrittenOfflineShowsItsHeaderAtOnce) {
         EXPECT_EQ(shown.reply_text, "Hello");
         EXPECT_EQ(shown.reply_name, "Sam Okafor");
     }
+}
+
+/// A scheduled message waits for the service outside the chat's history and the chat's row; refused, it is shown
+/// failed, where Retry takes it out of the history again until the service has it.
+TEST_F(Outbox, AScheduledMessageIsShownOnlyOnceRefused) {
+    go_offline();
+    const auto later = static_cast<int32_t>(current_unix_seconds() + 600);
+    send(WCMD_SET_SEND_OPTIONS, 0, later);
+    send(WCMD_SEND_MESSAGE, chat, 0, "In ten minutes");
+    send(WCMD_SET_SEND_OPTIONS);
+    settle();
+    EXPECT_THAT(take_all(WEVT_OUTBOX_MESSAGE), testing::IsEmpty());
+    EXPECT_TRUE(file_exists(outbox_file));
+
+    server.fail_next("messages.sendMessage", {400, "SCHEDULE_DATE_INVALID"});
+    server.faults()->refuse_connections = false;
+    tick();
+    const CVChatMsg failed = await_shown();
+    EXPECT_EQ(std::pair(failed.text, failed.send_state), std::pair(std::string("In ten minutes"), SendState::failed));
+
+    send(WCMD_OUTBOX_RETRY, chat, failed.id);
+    await_sent(failed.id); // out of the history while it goes again
+    await_sent(failed.id); // and the service has it
+    settle();
+    EXPECT_THAT(take_all(WEVT_OUTBOX_MESSAGE), testing::IsEmpty());
+    const auto texts = server.requests("messages.sendMessage");
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_EQ(texts[1].body.value("schedule_date", 0), later);
+    EXPECT_EQ(texts[1].body["random_id"], texts[0].body["random_id"]);
+    EXPECT_FALSE(file_exists(outbox_file));
 }
 
 /// A file for a group's welcome template is no message of the chat: it waits unseen there, and joins the template.
