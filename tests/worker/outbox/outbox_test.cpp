@@ -501,7 +501,7 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
 
     // The head: the magic, the version and three spare bytes; a version before the first or after this one is refused.
     EXPECT_EQ(text_of(ByteView(*image).first(8)), std::string_view("CVOB\x04\0\0\0", 8));
-    for (const uint8_t unknown : {0, 6}) {
+    for (const uint8_t unknown : {0, 7}) {
         Bytes other = *image;
         other[4] = unknown;
         EXPECT_FALSE(wk_outbox_decode(other)) << int{unknown};
