@@ -252,6 +252,11 @@ void show(const OutboxEntry& entry) {
     record->id = entry.id;
     record->send_state = entry.state;
     record->unsaved = is_unsaved(entry);
+    // The chat's row names a waiting sticker as it names a sent one.
+    if (entry.document && !entry.document->gif) {
+        const CVText emoji = txt_from_utf8(entry.document->emoji);
+        record->media_text = format_text("%s%sSticker", emoji, emoji.empty() ? "" : " ");
+    }
     for (CVChatMsg& look : wk_outbox_file_looks(entry, std::move(*record)))
         worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = look.id, .data = attach(std::move(look))});
 }

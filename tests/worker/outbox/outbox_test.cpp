@@ -924,6 +924,7 @@ TEST_F(Outbox, AStickerOrAGifWaitsOfflineAndARefusedOneIsToldAndCanBeRetried) {
     }
     EXPECT_TRUE(shown[0].flags.has(MessageFlag::sticker));
     EXPECT_EQ(shown[0].sticker_emoji, txt_from_utf8("🦉"));
+    EXPECT_EQ(std::string(shown[0].media_text.view()), std::string(txt_from_utf8("🦉")) + " Sticker");
     EXPECT_EQ(shown[0].reply_id, 1);
     EXPECT_FALSE(shown[1].flags.has(MessageFlag::sticker));
     EXPECT_EQ(shown[1].pic_w, 320);
