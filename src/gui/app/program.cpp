@@ -176,6 +176,8 @@ bool Program::run_pass(std::optional<Duration> patience) {
 
 void Program::dispatch(int32_t id) {
     if (id == MUIV_Application_ReturnID_Quit) {
+        if (!std::ranges::all_of(m_registry.m_quit_asked, [](const auto& ranked) { return ranked.second(); }))
+            return;
         m_application->call(MUIM_Application_Save);
         app_end(Ending::quit);
     } else if (const auto handler = m_registry.m_ids.find(id); handler != m_registry.m_ids.end()) {

@@ -472,6 +472,10 @@ enum WorkerCode : int32_t {
     /// waits: a CVChatMsg with the new text and its entities as the service will have them.
     WEVT_EDIT_SHOWN = 455,
 
+    /// Keeps on disk what the composer holds for chat a, a moment after typing stopped, until its draft is kept; b: 0
+    /// when the chat's text was sent, and what was kept goes. Long text: the text with its markup.
+    WCMD_KEEP_TYPED = 467,
+
     /// The account's own number was not shared with a chat as a contact, which a bot's button asked for. a: the chat,
     /// rc, text: the error; rc API_ERR_TRANSPORT without an answer, API_ERR_BAD_ARG when the account has no number.
     WEVT_PHONE_SHARE_FAILED = 470,

@@ -102,7 +102,7 @@ using SeamCommands = JoinedRecords<
     // downloads
     std::tuple<DownloadFile, CancelDownload, FetchPhoto>,
     // drafts
-    std::tuple<SaveDraft>,
+    std::tuple<SaveDraft, KeepTyped>,
     // folders
     std::tuple<SaveFolder, OrderFolders>,
     // group_rights
