@@ -151,14 +151,14 @@ ApiStatus api_messages_send_media_contact(MtpConnection& connection, const RawIn
 }
 
 ApiStatus api_messages_send_media_sticker(MtpConnection& connection, const RawInputPeer& peer,
-                                          const TlDocumentRef& sticker, int32_t reply_to_id) {
+                                          const TlDocumentRef& sticker, int32_t reply_to_id, uint64_t random_id) {
     TlWriter media{tl_id::input_media_document};
     media.u32(no_flags)
         .u32(tl_id::input_document)
         .u64(sticker.id)
         .u64(sticker.access_hash)
         .bytes(sticker.file_reference);
-    return api_messages_send_media(connection, peer, media, reply_to_id);
+    return api_messages_send_media(connection, peer, media, reply_to_id, {}, random_id);
 }
 
 ApiStatus api_messages_send_media_geo(MtpConnection& connection, const RawInputPeer& peer,

@@ -43,8 +43,9 @@ ApiStatus api_messages_send_multi_media(MtpConnection& connection, const RawInpu
 ApiStatus api_messages_send_media_contact(MtpConnection& connection, const RawInputPeer& peer,
                                           const PhoneContact& contact, int32_t reply_to_id);
 
+/// Under `random_id`, or for 0 under a fresh one.
 ApiStatus api_messages_send_media_sticker(MtpConnection& connection, const RawInputPeer& peer,
-                                          const TlDocumentRef& sticker, int32_t reply_to_id);
+                                          const TlDocumentRef& sticker, int32_t reply_to_id, uint64_t random_id = 0);
 
 struct OutgoingLocation {
     double latitude = 0;

@@ -9,8 +9,12 @@
 #include "tl/entities.h"
 #include "tl/long_text.h"
 #include "tl/media.h"
+#include "tl/reader.h"
 
 namespace {
+
+/// As much of a quote as a message read from the service holds.
+constexpr size_t max_sent_quote_size = 159;
 
 /// What we know of a message that the service confirms with little more than its id.
 TlMessage message_as_sent(const MtpConnection& connection, const RawInputPeer& peer, std::string_view text,
@@ -19,6 +23,10 @@ TlMessage message_as_sent(const MtpConnection& connection, const RawInputPeer& p
     message.out = true;
     message.peer = peer.is_self() ? PeerEntry{PeerKind::user, own_user_id(connection)} : peer.peer();
     message.reply_to_id = reply_to_id;
+    // The short answer leaves out the reply header, and with it the quote that went with the reply.
+    const SendOptions& options = send_options();
+    if (reply_to_id != 0 && options.quote_message_id == reply_to_id)
+        message.quote = std::string(tl_cut_text(options.quote_text.view(), max_sent_quote_size));
     tl_message_set_text(message, text);
     return message;
 }

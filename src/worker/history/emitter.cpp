@@ -167,8 +167,11 @@ bool replies_to_shown_root(const TlMessage& message, DialogIndex dialog) {
 }
 
 void fill_reply_header(CVChatMsg& record, const TlMessage& message, DialogIndex dialog) {
+    // A waiting reply, which the service has not been asked about, finds what it answers among the shown messages.
     const MessagePreview* preview =
         message.reply_other_chat ? nullptr : worker_find_preview(message.peer, message.reply_to_id);
+    if (!preview && !message.reply_other_chat)
+        preview = worker_find_shown_preview(message.peer, message.reply_to_id);
     if (message.quote.empty() && (!preview || replies_to_shown_root(message, dialog)))
         return;
 
@@ -295,6 +298,7 @@ std::unique_ptr<CVChatMsg> wk_hist_build_message(const TlMessage& message, Dialo
 void emit(const TlMessage& message, DialogIndex dialog, WorkerCode code, const EmitOptions& options) {
     if (code == WEVT_NEW_MSG)
         refresh_previews_for_edit(message, dialog);
+    wk_text_preview_note_shown(message);
     worker_post_event(code, {.a = dialog, .data = wk_hist_build_message(message, dialog, options)});
 }
 

@@ -16,7 +16,8 @@ struct EmitOptions {
     std::string_view note = {}; ///< UTF-8
 };
 
-/// Makes no service call: a reply gets its header only if `wk_text_preview_fetch_replies` has been run for it.
+/// Makes no service call: a reply gets its header only if `wk_text_preview_fetch_replies` has been run for it, or if
+/// what it answers has been emitted.
 std::unique_ptr<CVChatMsg> wk_hist_build_message(const TlMessage& message, DialogIndex dialog,
                                                  const EmitOptions& options = {});
 

@@ -129,6 +129,8 @@ void save() {
     }
 }
 
+void show_waiting(DialogIndex dialog, const KeptEdit& edit);
+
 /// What the file holds joins what this run has kept, which is newer.
 void load() {
     if (state.loaded || !store_key_loaded())
@@ -151,6 +153,12 @@ void load() {
     for (KeptEdit& edit : on_disk) {
         if (std::ranges::none_of(state.edits, [&](const KeptEdit& kept) { return kept.is_of(edit); }))
             state.edits.insert(state.edits.begin(), std::move(edit));
+    }
+    // What an earlier run kept waits as it did then, with its new text, until the service answers it.
+    for (const KeptEdit& edit : state.edits) {
+        const DialogIndex dialog = edit.of_earlier_run ? wk_outbox_dialog_of(edit.peer, edit.thread_id) : no_dialog;
+        if (dialog != no_dialog)
+            show_waiting(dialog, edit);
     }
 }
 

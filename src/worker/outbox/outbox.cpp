@@ -194,6 +194,24 @@ void take_entities(const OutboxEntry& entry, TlMessage& message) {
     wk_outbox_read_entities(entry.entities, message);
 }
 
+/// A waiting sticker or GIF shows the picture that the picker showed of it: a GIF its still, at its size.
+void show_document(const OutboxDocument& document, TlMessage& message) {
+    constexpr int32_t sticker_side = 512;
+    message.has_media = true;
+    message.media_kind = document.gif ? TlMediaKind::gif : TlMediaKind::sticker;
+    message.is_sticker = !document.gif;
+    message.sticker_emoji = document.emoji;
+    message.has_picture = true;
+    message.picture_is_document = true;
+    message.file_id = document.id;
+    message.access_hash = document.access_hash;
+    message.dc_id = document.dc_id;
+    message.file_ref = document.file_reference;
+    message.size_type = document.size_type;
+    message.width = document.width > 0 ? document.width : sticker_side;
+    message.height = document.height > 0 ? document.height : sticker_side;
+}
+
 /// Whether the entry waits for its date, which it does outside the chat's history and its row: the service keeps it
 /// among the chat's scheduled messages once it has it. One that the service refused is shown failed, with its Retry
 /// and Delete.
@@ -251,10 +269,17 @@ void show(const OutboxEntry& entry) {
         message.venue_title = entry.place->title;
         message.venue_address = entry.place->address;
     }
+    if (entry.document)
+        show_document(*entry.document, message);
     std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);
     record->id = entry.id;
     record->send_state = entry.state;
     record->unsaved = is_unsaved(entry);
+    // The chat's row names a waiting sticker as it names a sent one.
+    if (entry.document && !entry.document->gif) {
+        const CVText emoji = txt_from_utf8(entry.document->emoji);
+        record->media_text = format_text("%s%sSticker", emoji, emoji.empty() ? "" : " ");
+    }
     for (CVChatMsg& look : wk_outbox_file_looks(entry, std::move(*record)))
         worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = look.id, .data = attach(std::move(look))});
 }
@@ -391,6 +416,25 @@ Outcome send_place(const OutboxEntry& entry, DialogIndex dialog, const RawInputP
     return outcome;
 }
 
+/// A sticker or a GIF goes with the entry's random id, which a send that got no answer repeats. A refusal is told, as
+/// the picker that sent it has closed.
+Outcome send_document(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& peer) {
+    const OutboxDocument& document = *entry.document;
+    const TlDocumentRef sticker{.valid = true,
+                                .id = document.id,
+                                .access_hash = document.access_hash,
+                                .dc_id = document.dc_id,
+                                .file_reference = document.file_reference};
+    const ApiStatus status =
+        api_messages_send_media_sticker(main_connection(), peer, sticker, entry.reply_id, entry.random_id);
+    const Outcome outcome = outcome_of(status, document.gif ? "GIF" : "Sticker");
+    if (outcome == Outcome::no_answer)
+        worker_report("Ausgang: keine Antwort rc=%d", status.rc);
+    if (outcome == Outcome::refused)
+        worker_post_event(WEVT_STICKER_FAILED, {.a = dialog, .b = document.gif, .rc = status.rc, .text = status.error});
+    return outcome;
+}
+
 /// A quote chosen while the replied message could not be asked for is looked up now, once: what the message holds is
 /// kept with the entry; a quote that it does not hold is dropped, and the reply goes without it.
 std::optional<Outcome> look_up_quote(OutboxEntry& entry, DialogIndex dialog) {
@@ -431,6 +475,8 @@ Outcome send_entry(OutboxEntry entry) {
         return send_files(entry, dialog, resolved.peer);
     if (entry.place)
         return send_place(entry, dialog, resolved.peer);
+    if (entry.document)
+        return send_document(entry, dialog, resolved.peer);
     const SentText sent =
         stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
 
@@ -818,6 +864,18 @@ bool wk_outbox_keep_place(DialogIndex dialog, const OutboxPlace& place, int32_t 
     return true;
 }
 
+bool wk_outbox_keep_document(DialogIndex dialog, const OutboxDocument& document, int32_t reply_id) {
+    std::optional<std::vector<OutboxEntry>> entries = new_entries(dialog, document.gif ? "GIF" : "Sticker");
+    if (!entries)
+        return false;
+    OutboxEntry& entry = entries->front();
+    entry.reply_id = reply_id;
+    entry.document = document;
+    take_chosen_options(entry, dialog);
+    add(std::move(entry));
+    return true;
+}
+
 void wk_outbox_send_kept() {
     if (worker_in_call())
         return; // The loop sends it when the call is over.
@@ -876,7 +934,7 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
     load();
     return std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
         return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome()
-               && !entry.place;
+               && !entry.place && !entry.document;
     });
 }
 

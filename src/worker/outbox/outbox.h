@@ -50,6 +50,21 @@ struct OutboxPlace {
     bool operator==(const OutboxPlace&) const = default;
 };
 
+/// A sticker or a GIF of the service's that waits to be sent: the document as the picker had it.
+struct OutboxDocument {
+    uint64_t id = 0;
+    uint64_t access_hash = 0;
+    int32_t dc_id = 0;
+    Bytes file_reference{};
+    std::string size_type{}; ///< Of the picture that shows it; empty for the document itself.
+    std::string emoji{};     ///< What a sticker stands for, UTF-8.
+    int32_t width = 0;
+    int32_t height = 0;
+    bool gif = false; ///< Else a sticker.
+
+    bool operator==(const OutboxDocument&) const = default;
+};
+
 struct OutboxEntry {
     int32_t id = 0; ///< Below 0, and the id of its record in the GUI until the service gives it its own.
     uint64_t random_id = 0;
@@ -70,6 +85,8 @@ struct OutboxEntry {
     std::string quote_request{};   ///< A quote chosen while it could not be looked up: byte offset, blank, quote.
     /// A location, which has neither text nor files.
     std::optional<OutboxPlace> place{};
+    /// A sticker or a GIF, which has neither text nor files.
+    std::optional<OutboxDocument> document{};
 
     Flags<SendFileFlag> flags() const { return Flags<SendFileFlag>::from_bits(file_flags); }
     /// Not a message of the chat, but one of its welcome template.
@@ -106,12 +123,16 @@ bool wk_outbox_add_files(DialogIndex dialog, std::span<const std::string> paths,
 /// nothing, when the outbox cannot take it.
 bool wk_outbox_keep_place(DialogIndex dialog, const OutboxPlace& place, int32_t reply_id);
 
+/// Keeps a sticker or a GIF for the chat and shows it as sending; `wk_outbox_send_kept` then sends it. Returns false,
+/// having kept nothing, when the outbox cannot take it. A refusal is told as WEVT_STICKER_FAILED.
+bool wk_outbox_keep_document(DialogIndex dialog, const OutboxDocument& document, int32_t reply_id);
+
 /// Seals the outbox's own copies that were written plain, when a passcode has just been set. Links to the user's
 /// files stay as they are.
 void wk_outbox_seal_copies();
 
-/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox. A place,
-/// which ends no draft, does not count.
+/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox. A place
+/// or a sticker, which ends no draft, does not count.
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
 
 /// The row of a chat, or of one of its topics or comment threads, that a kept message or draft belongs to; made when

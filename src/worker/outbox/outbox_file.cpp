@@ -11,19 +11,25 @@
 // with the path of the outbox's own copy, and after the files the schedule date, the quote's offset, the quote and
 // the quote still to be looked up; from version 4 on, each file also with what its copy is (none, a link, a plain or a
 // sealed copy), in one byte; from version 5 on, an entry whose file flags carry the place bit, which no flag of a file
-// uses, ends with its place: latitude and longitude, each as the bits of a double, the title and the address. A file
-// that holds no place is written as version 4, which a build that knows no places still reads.
+// uses, ends with its place: latitude and longitude, each as the bits of a double, the title and the address; from
+// version 6 on, an entry whose file flags carry the document bit ends with its sticker or GIF: document id, access
+// hash, data centre, file reference, picture size type, emoji, width, height, and whether it is a GIF in one byte. A
+// file is written in the oldest version that holds what it has, which older builds still read: one without places or
+// documents as version 4, one without documents as version 5.
 
 namespace {
 
 constexpr std::string_view magic = "CVOB";
-constexpr uint8_t version = 5;
+constexpr uint8_t version = 6;
 constexpr uint8_t first_version = 1;  ///< Without files.
 constexpr uint8_t files_version = 2;  ///< Without copies, schedule dates or quotes.
 constexpr uint8_t copies_version = 3; ///< Without what the copies are.
 constexpr uint8_t forms_version = 4;  ///< Without places.
+constexpr uint8_t places_version = 5; ///< Without stickers or GIFs.
 /// In the file flags of an entry with a place. The bits below 26 are those of a command's dialog, and no flag's.
 constexpr uint32_t place_bit = 1U << 25;
+/// In the file flags of an entry with a sticker or a GIF, below those of the flags as the place bit.
+constexpr uint32_t document_bit = 1U << 24;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
 constexpr size_t most_entities = 100;
@@ -32,6 +38,9 @@ constexpr size_t most_files = 10;
 constexpr size_t longest_path = 4096;
 constexpr size_t longest_quote = 16400;
 constexpr size_t longest_place_text = 1024;
+constexpr size_t longest_file_reference = 64;
+constexpr size_t longest_size_type = 8;
+constexpr size_t longest_emoji = 64;
 
 void append_text(Bytes& to, std::string_view text) {
     append_le(to, static_cast<uint32_t>(text.size()));
@@ -69,7 +78,7 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_le(to, entity.access_hash);
         append_text(to, entity.url);
     }
-    append_le(to, entry.file_flags | (entry.place ? place_bit : 0));
+    append_le(to, entry.file_flags | (entry.place ? place_bit : 0) | (entry.document ? document_bit : 0));
     append_le(to, static_cast<uint8_t>(entry.files.size()));
     for (const OutboxFile& file : entry.files) {
         append_text(to, file.path);
@@ -86,6 +95,17 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_le(to, std::bit_cast<uint64_t>(entry.place->longitude));
         append_text(to, entry.place->title);
         append_text(to, entry.place->address);
+    }
+    if (const std::optional<OutboxDocument>& document = entry.document) {
+        append_le(to, document->id);
+        append_le(to, document->access_hash);
+        append_le(to, document->dc_id);
+        append_text(to, text_of(document->file_reference));
+        append_text(to, document->size_type);
+        append_text(to, document->emoji);
+        append_le(to, document->width);
+        append_le(to, document->height);
+        append_le(to, static_cast<uint8_t>(document->gif));
     }
 }
 
@@ -139,6 +159,26 @@ std::optional<OutboxPlace> read_place(ByteReader& reader) {
     return place;
 }
 
+std::optional<OutboxDocument> read_document(ByteReader& reader) {
+    OutboxDocument document{
+        .id = reader.le<uint64_t>(), .access_hash = reader.le<uint64_t>(), .dc_id = reader.le<int32_t>()};
+    auto reference = read_text(reader, longest_file_reference);
+    auto size_type = reference ? read_text(reader, longest_size_type) : std::nullopt;
+    auto emoji = size_type ? read_text(reader, longest_emoji) : std::nullopt;
+    if (!emoji)
+        return std::nullopt;
+    document.file_reference = Bytes(bytes_of(*reference).begin(), bytes_of(*reference).end());
+    document.size_type = std::move(*size_type);
+    document.emoji = std::move(*emoji);
+    document.width = reader.le<int32_t>();
+    document.height = reader.le<int32_t>();
+    const auto gif = reader.le<uint8_t>();
+    if (gif > 1)
+        return std::nullopt;
+    document.gif = gif != 0;
+    return document;
+}
+
 std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version) {
     OutboxEntry entry;
     entry.id = reader.le<int32_t>();
@@ -183,6 +223,11 @@ std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version)
         if (!entry.files.empty() || !(entry.place = read_place(reader)))
             return std::nullopt;
     }
+    if (image_version > places_version && (entry.file_flags & document_bit)) {
+        entry.file_flags &= ~document_bit;
+        if (!entry.files.empty() || entry.place || !(entry.document = read_document(reader)))
+            return std::nullopt;
+    }
     return reader.ok() ? std::optional(std::move(entry)) : std::nullopt;
 }
 
@@ -193,9 +238,11 @@ std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries) {
     append_le(plain, static_cast<uint32_t>(entries.size()));
     for (const OutboxEntry& entry : entries)
         append_entry(plain, entry);
-    const bool holds_places =
-        std::ranges::any_of(entries, [](const OutboxEntry& entry) { return entry.place.has_value(); });
-    return sealed_image_make(magic, holds_places ? version : forms_version, plain);
+    const auto holds = [&](auto what) { return std::ranges::any_of(entries, what); };
+    const uint8_t written = holds([](const OutboxEntry& entry) { return entry.document.has_value(); }) ? version
+                            : holds([](const OutboxEntry& entry) { return entry.place.has_value(); })  ? places_version
+                                                                                                       : forms_version;
+    return sealed_image_make(magic, written, plain);
 }
 
 std::optional<std::vector<OutboxEntry>> wk_outbox_decode(ByteView image) {

@@ -1,4 +1,5 @@
-// Sending what needs no upload: stickers, places (through the outbox), the account's number and invite links.
+// Sending what needs no upload: stickers and GIFs and places (through the outbox), the account's number and invite
+// links.
 
 #include "api/media_sending.h"
 #include "api/contacts.h"
@@ -15,21 +16,29 @@
 
 namespace {
 
+/// A sticker or a GIF is kept in the outbox and shown as sending, as a text is: a kill before the service has answered
+/// loses nothing, and the same random id goes again.
 void wk_send_sticker(WorkerMsg& command) {
     const auto* handle = command.data.get<DocHandle>();
     if (!handle || !wk_send_prepare(command.a))
         return;
     const RegisteredDocument* sticker = wk_peer_find_doc(*handle);
-    const auto peer = request_peer(command.a);
-    ApiStatus status = send_not_attempted;
-    if (sticker && peer) {
-        status = api_messages_send_media_sticker(main_connection(), *peer, sticker->document, command.b);
-        if (!worker_report_failure("sendMedia (Sticker)", status))
-            return;
-        wk_send_unanswered(command.a, status);
+    const bool is_gif = handle->width != 0;
+    if (sticker) {
+        const TlDocumentRef& document = sticker->document;
+        const OutboxDocument kept{.id = document.id,
+                                  .access_hash = document.access_hash,
+                                  .dc_id = document.dc_id,
+                                  .file_reference = document.file_reference,
+                                  .size_type = document.size_type,
+                                  .emoji = document.emoji,
+                                  .width = is_gif ? document.width : 0,
+                                  .height = is_gif ? document.height : 0,
+                                  .gif = is_gif};
+        if (wk_outbox_keep_document(command.a, kept, command.b))
+            return wk_outbox_send_kept();
     }
-    worker_post_event(WEVT_STICKER_FAILED,
-                      {.a = command.a, .b = handle->width != 0, .rc = status.rc, .text = status.error});
+    worker_post_event(WEVT_STICKER_FAILED, {.a = command.a, .b = is_gif, .rc = send_not_attempted});
 }
 
 /// A place is kept in the outbox and shown as sending, and goes from there as a text does: a kill before the service
@@ -98,12 +107,14 @@ void wk_chat_via_link(WorkerMsg& command) {
 void register_media_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SEND_STICKER, wk_send_sticker);
     registry.on_command(WCMD_SEND_LOCATION, wk_send_location);
-    // As a text, a place is kept and shown at once while the service is slow; only a topic still to be made needs the
-    // service first.
-    registry.take_during_calls(WCMD_SEND_LOCATION, [](const WorkerMsg& command) {
+    // As a text, a place, a sticker or a GIF is kept and shown at once while the service is slow; only a topic still to
+    // be made needs the service first.
+    const auto can_keep = [](const WorkerMsg& command) {
         const DialogEntry* row = worker_logged_in() ? worker_dialog(command.a) : nullptr;
         return row && row->thread_id != pending_topic_thread;
-    });
+    };
+    registry.take_during_calls(WCMD_SEND_STICKER, can_keep);
+    registry.take_during_calls(WCMD_SEND_LOCATION, can_keep);
     registry.on_command(WCMD_SHARE_PHONE, share_phone);
     registry.on_command(WCMD_VIA_LINK, wk_chat_via_link);
     register_unanswered_sends(registry);

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr size_t most_previews = 64;
+constexpr size_t most_shown = 256;
 constexpr size_t most_fetched = 16;
 constexpr size_t short_preview_characters = 24;
 constexpr size_t long_preview_characters = 60;
@@ -24,11 +25,17 @@ constexpr size_t short_name_size = 48;
 
 /// The one that was needed last comes first, so that the targets of one page cannot push each other out.
 thread_local std::list<MessagePreview> previews;
+/// Of the messages that the chats have shown, newest first: only looked at where `previews` has none.
+thread_local std::list<MessagePreview> shown_previews;
 
-auto find_preview(PeerRef peer, int32_t message_id) {
-    return std::find_if(previews.begin(), previews.end(), [&](const MessagePreview& preview) {
+auto find_in(std::list<MessagePreview>& list, PeerRef peer, int32_t message_id) {
+    return std::find_if(list.begin(), list.end(), [&](const MessagePreview& preview) {
         return preview.message_id == message_id && preview.peer == peer;
     });
+}
+
+auto find_preview(PeerRef peer, int32_t message_id) {
+    return find_in(previews, peer, message_id);
 }
 
 /// Returns whether there is such a preview.
@@ -96,7 +103,9 @@ const MessagePreview* worker_find_preview(PeerRef peer, int32_t message_id) {
     return found == previews.end() ? nullptr : &*found;
 }
 
-void wk_text_preview_store(const TlMessage& message) {
+namespace {
+
+MessagePreview preview_of(const TlMessage& message) {
     MessagePreview preview{.peer = message.peer, .message_id = message.id};
     preview.sender = wk_msg_sender(message);
     preview.sender_name = wk_msg_sender_name(message);
@@ -116,7 +125,28 @@ void wk_text_preview_store(const TlMessage& message) {
     } else if (message.has_picture) {
         preview.state = PreviewState::photo;
     }
-    put(std::move(preview));
+    return preview;
+}
+
+} // namespace
+
+void wk_text_preview_store(const TlMessage& message) {
+    put(preview_of(message));
+}
+
+void wk_text_preview_note_shown(const TlMessage& message) {
+    if (message.id <= 0)
+        return;
+    if (const auto found = find_in(shown_previews, message.peer, message.id); found != shown_previews.end())
+        shown_previews.erase(found);
+    shown_previews.push_front(preview_of(message));
+    if (shown_previews.size() > most_shown)
+        shown_previews.pop_back();
+}
+
+const MessagePreview* worker_find_shown_preview(PeerRef peer, int32_t message_id) {
+    const auto found = find_in(shown_previews, peer, message_id);
+    return found == shown_previews.end() ? nullptr : &*found;
 }
 
 void wk_text_preview_fetch_replies(DialogIndex dialog, std::span<const TlMessage> messages) {
@@ -199,5 +229,8 @@ CVText worker_cut_preview(std::string_view text, size_t most_characters) {
 
 void register_previews(WorkerRegistry& registry) {
     // Each account numbers its messages for itself.
-    registry.on_logged_out.add([] { previews.clear(); });
+    registry.on_logged_out.add([] {
+        previews.clear();
+        shown_previews.clear();
+    });
 }

@@ -28,6 +28,12 @@ struct MessagePreview {
 const MessagePreview* worker_find_preview(PeerRef peer, int32_t message_id);
 void wk_text_preview_store(const TlMessage& message);
 
+/// Notes a message that a chat has shown, apart from the previews above: a reply written to it while the service
+/// cannot be asked finds its header here. The last 256 are kept, the newest copy of each.
+void wk_text_preview_note_shown(const TlMessage& message);
+/// A shown message's preview; the pointer holds until the next one is noted.
+const MessagePreview* worker_find_shown_preview(PeerRef peer, int32_t message_id);
+
 /// Makes sure of the previews of what these messages of one dialog reply to or pin. May make a service call.
 void wk_text_preview_fetch_replies(DialogIndex dialog, std::span<const TlMessage> messages);
 

@@ -134,16 +134,19 @@ TEST_F(Exchange, AStyledReplyReachesTheOtherAccount) {
 TEST_F(Exchange, AQuoteIsFoundInTheOriginal) {
     server.world()->send_text(sam, robin, "😀 Grüße, Grüße");
     const CVChatMsg original = await_message();
+    // What went, and the header of the sent message that the chat shows in the waiting one's place.
     const auto quoted = [&](const std::string& command) {
         send(WCMD_QUOTE_REPLY, chat, original.id, txt_from_utf8(command));
         send(WCMD_SEND_MESSAGE, chat, original.id, "Yes");
+        const CVChatMsg echo = await_message();
         settle();
         const Json reply = server.last_request("messages.sendMessage")["reply_to"];
-        return format_text("%s@%d", reply.value("quote_text", ""), reply.value("quote_offset", -1));
+        return format_text("%s@%d %s", reply.value("quote_text", ""), reply.value("quote_offset", -1),
+                           txt_to_utf8(echo.reply_text));
     };
-    EXPECT_EQ(quoted("11 Grüße"), "Grüße@10");
-    EXPECT_EQ(quoted("1 Grüße"), "Grüße@3");
-    EXPECT_EQ(quoted("0 absent"), "@-1");
+    EXPECT_EQ(quoted("11 Grüße"), "Grüße@10 Grüße");
+    EXPECT_EQ(quoted("1 Grüße"), "Grüße@3 Grüße");
+    EXPECT_EQ(quoted("0 absent"), "@-1 😀 Grüße, Grüße");
     EXPECT_THAT(status_log(), HasSubstr("warn: Zitat nicht im Original"));
 }
 

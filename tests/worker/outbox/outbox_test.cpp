@@ -16,6 +16,7 @@
 #include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
+#include "worker/protocol/stickers.h"
 #include "worker/registry.h"
 #include "worker/session/keep_alive.h"
 #include "worker/session/session.h"
@@ -36,6 +37,30 @@ using localdc::Mishap;
 std::string robins_draft_for_sam(localdc::TestServer& server) {
     const Json draft = server.world()->users.at(localdc::first_account.id).dialogs.at(localdc::second_account.id).draft;
     return draft.is_object() ? draft.value("message", "") : "";
+}
+
+/// Adds a set of two stickers to the service's world, with a GIF that the GIF search finds.
+StickerSetRow add_stickers_and_a_gif(localdc::TestServer& server) {
+    const localdc::Picture thumb{"m", 64, 64, "thumb"};
+    auto world = server.world();
+    const Json attribute =
+        make("documentAttributeSticker", {{"alt", "🦉"}, {"stickerset", make("inputStickerSetEmpty")}});
+    std::vector<localdc::Id> stickers;
+    for (int i = 0; i < 2; ++i)
+        stickers.push_back(world->add_document("bytes", "image/webp", Json::array({attribute}), {&thumb, 1}));
+    world->add_document("bytes", "video/mp4",
+                        {make("documentAttributeVideo", {{"w", 320}, {"h", 200}}), make("documentAttributeAnimated"),
+                         make("documentAttributeFilename", {{"file_name", "owl.mp4"}})},
+                        {&thumb, 1});
+    world->add_user({{"first_name", "GIFs"}, {"username", "gif"}});
+    StickerSetRow row;
+    row.id = ++world->last_id;
+    row.access_hash = localdc::access_hash_of(row.id);
+    world->sticker_sets[row.id] = {
+        make("stickerSet",
+             {{"id", row.id}, {"access_hash", row.access_hash}, {"title", "Owls"}, {"short_name", "Owls"}}),
+        stickers};
+    return row;
 }
 
 class Outbox : public MessagesTest {
@@ -115,6 +140,18 @@ protected:
         EXPECT_EQ(shown.front().album_key != 0, paths.size() > 1);
         EXPECT_LT(shown.front().id, 0);
         return shown.front().id;
+    }
+
+    /// The stickers of a new set and a GIF, as the picker has them.
+    std::pair<std::vector<DocHandle>, DocHandle> stickers_and_a_gif() {
+        const StickerSetRow set = add_stickers_and_a_gif(server);
+        send_data(WCMD_STICKER_SETS, StickerOp::set_contents, 0, attach(StickerRequest{.set = set}));
+        const std::vector<DocHandle> stickers = await(WEVT_SAVED_GIFS).record<StickerDocList>().documents;
+        send_data(WCMD_STICKER_SETS, StickerOp::search_gifs, 0, attach(StickerRequest{.query = "owl"}));
+        const std::vector<DocHandle> gifs = await(WEVT_SAVED_GIFS).record<StickerDocList>().documents;
+        EXPECT_EQ(stickers.size(), 2U);
+        EXPECT_EQ(gifs.size(), 1U);
+        return {stickers, gifs.at(0)};
     }
 
     void go_offline() {
@@ -464,7 +501,7 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
 
     // The head: the magic, the version and three spare bytes; a version before the first or after this one is refused.
     EXPECT_EQ(text_of(ByteView(*image).first(8)), std::string_view("CVOB\x04\0\0\0", 8));
-    for (const uint8_t unknown : {0, 6}) {
+    for (const uint8_t unknown : {0, 7}) {
         Bytes other = *image;
         other[4] = unknown;
         EXPECT_FALSE(wk_outbox_decode(other)) << int{unknown};
@@ -866,6 +903,70 @@ TEST_F(Outbox, AScheduledMessageAndQuotedRepliesWrittenOfflineGoOnceWithWhatWasC
     EXPECT_EQ(files[0].body["reply_to"].value("quote_offset", -1), 1);
     EXPECT_THAT(at_the_service(), ElementsAre("Quoted offline", "Quoted picture"));
     EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// A sticker or a GIF sent offline shows at once with its picture and a clock, and goes once the service is back; one
+/// that the service refuses is told, marked failed, and goes when retried.
+TEST_F(Outbox, AStickerOrAGifWaitsOfflineAndARefusedOneIsToldAndCanBeRetried) {
+    const auto [stickers, gif] = stickers_and_a_gif();
+    EXPECT_EQ(history().size(), 1U); // what the sticker answers, which gives it its header
+    go_offline();
+    send_data(WCMD_SEND_STICKER, chat, 1, attach(stickers[0]));
+    send_data(WCMD_SEND_STICKER, chat, 0, attach(gif));
+    send_data(WCMD_SEND_STICKER, chat, 0, attach(stickers[1]));
+    std::vector<CVChatMsg> shown;
+    for (int index = 0; index < 3; ++index) {
+        shown.push_back(await_shown());
+        EXPECT_EQ(shown.back().send_state, SendState::sending);
+        EXPECT_TRUE(shown.back().flags.has(MessageFlag::has_picture));
+        EXPECT_NE(shown.back().pic_key, 0U);
+        EXPECT_LT(shown.back().id, 0);
+    }
+    EXPECT_TRUE(shown[0].flags.has(MessageFlag::sticker));
+    EXPECT_EQ(shown[0].sticker_emoji, txt_from_utf8("🦉"));
+    EXPECT_EQ(std::string(shown[0].media_text.view()), std::string(txt_from_utf8("🦉")) + " Sticker");
+    EXPECT_EQ(shown[0].reply_id, 1);
+    EXPECT_FALSE(shown[1].flags.has(MessageFlag::sticker));
+    EXPECT_EQ(shown[1].pic_w, 320);
+    EXPECT_TRUE(file_exists(outbox_file));
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+
+    server.fail_next("messages.sendMedia", {400, "STICKER_DOCUMENT_INVALID"});
+    server.faults()->refuse_connections = false;
+    tick();
+    const Event refused = await(WEVT_STICKER_FAILED);
+    EXPECT_EQ(refused.a, chat);
+    EXPECT_EQ(refused.text, "STICKER_DOCUMENT_INVALID");
+    EXPECT_EQ(await_shown().send_state, SendState::failed);
+    await_sent(shown[1].id);
+    await_sent(shown[2].id);
+    send(WCMD_OUTBOX_RETRY, chat, shown[0].id);
+    EXPECT_EQ(await_shown().send_state, SendState::sending);
+    await_sent(shown[0].id);
+
+    const auto sent = server.requests("messages.sendMedia");
+    ASSERT_EQ(sent.size(), 4U);
+    EXPECT_EQ(sent[3].body["random_id"], sent[0].body["random_id"]) << "the retried one goes as the first try";
+    EXPECT_EQ(sent[3].body["reply_to"].value("reply_to_msg_id", 0), 1);
+    EXPECT_EQ(media_at_the_service().size(), 3U);
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// The service cannot be asked about the message that a waiting reply answers: the header comes from what the chat
+/// has shown, for a text and for a file alike.
+TEST_F(Outbox, AReplyWrittenOfflineShowsItsHeaderAtOnce) {
+    EXPECT_EQ(history().size(), 1U);
+    go_offline();
+    send(WCMD_SEND_MESSAGE, chat, 1, "Right");
+    const CVChatMsg text = await_shown();
+    send_data(WCMD_SEND_FILE, chat, 1, attach(std::string("This one")), write_picture("RAM:Answer.jpg"));
+    const CVChatMsg picture = await_shown();
+    for (const CVChatMsg& shown : {text, picture}) {
+        EXPECT_EQ(shown.send_state, SendState::sending);
+        EXPECT_EQ(shown.reply_id, 1);
+        EXPECT_EQ(shown.reply_text, "Hello");
+        EXPECT_EQ(shown.reply_name, "Sam Okafor");
+    }
 }
 
 /// A scheduled message waits for the service outside the chat's history and the chat's row; refused, it is shown
@@ -1329,6 +1430,31 @@ TEST_F(Outbox, TheFileHoldsAPlace) {
     EXPECT_FALSE(wk_outbox_decode(wk_outbox_encode(std::array{place}).value()));
 }
 
+/// A sticker or a GIF is kept with its document. A file that holds one is of the newest version; one without stays in
+/// the version of what it holds, which older builds read.
+TEST_F(Outbox, TheFileHoldsAStickerAndAGif) {
+    ASSERT_TRUE(store_key_loaded());
+    const OutboxEntry place{.id = -1, .random_id = 11, .peer = {PeerKind::user, 5}, .place = OutboxPlace{1, 2}};
+    const OutboxEntry sticker{
+        .id = -2,
+        .random_id = 12,
+        .peer = {PeerKind::chat, 6},
+        .reply_id = 4,
+        .document =
+            OutboxDocument{.id = 77, .access_hash = 78, .dc_id = 2, .file_reference = {1, 2, 3}, .emoji = "🦉"}};
+    const OutboxEntry gif{.id = -3,
+                          .random_id = 13,
+                          .peer = {PeerKind::channel, 7},
+                          .silent = true,
+                          .document =
+                              OutboxDocument{.id = 79, .size_type = "m", .width = 320, .height = 200, .gif = true}};
+    const std::optional<Bytes> image = wk_outbox_encode(std::array{place, sticker, gif});
+    ASSERT_TRUE(image);
+    EXPECT_EQ((*image)[4], 6);
+    EXPECT_EQ(wk_outbox_decode(*image), std::vector({place, sticker, gif}));
+    EXPECT_EQ(wk_outbox_encode(std::array{place}).value()[4], 5) << "no sticker, the version before stickers";
+}
+
 /// A file written before the outbox noted what its copies are reads back with them unmarked, and so judged by their
 /// first bytes as they were then.
 TEST_F(Outbox, AnOlderFileReadsItsCopiesAsUnmarked) {
@@ -1473,6 +1599,47 @@ protected:
 };
 
 using Stalled = StalledKills;
+
+/// A sticker that the service has taken, the program killed before the answer came: the next start shows it as sending
+/// again, with its picture, sends it with the same random id, and the chat has it once.
+TEST_F(StalledKills, AStickerWhoseAnswerAKillCutOffArrivesOnce) {
+    const StickerSetRow set = add_stickers_and_a_gif(server);
+    send_data(WCMD_STICKER_SETS, StickerOp::set_contents, 0, attach(StickerRequest{.set = set}));
+    const DocHandle sticker = await(WEVT_SAVED_GIFS).record<StickerDocList>().documents.at(0);
+    server.mishandle_next("messages.sendMedia", Mishap::hold_answer);
+    send_data(WCMD_SEND_STICKER, chat, 0, attach(sticker));
+    const CVChatMsg shown = await_message(WEVT_OUTBOX_MESSAGE);
+    EXPECT_EQ(shown.send_state, SendState::sending);
+    EXPECT_TRUE(shown.flags.has(MessageFlag::sticker));
+    EXPECT_LT(shown.id, 0);
+    ASSERT_TRUE(server.wait_for("messages.sendMedia")); // performed, and its answer held back
+    const Disk left = Disk::now();
+    kill_worker();
+    left.restore();
+    server.release_answers();
+
+    clock.set_pace(ManualClock::Pace::running);
+    server.drop_connections();
+    log_in();
+    chat = dialog_of(sam);
+    const CVChatMsg again = await_message(WEVT_OUTBOX_MESSAGE);
+    EXPECT_EQ(again.id, shown.id);
+    EXPECT_EQ(again.send_state, SendState::sending);
+    EXPECT_TRUE(again.flags.has(MessageFlag::sticker));
+    EXPECT_EQ(again.pic_key, shown.pic_key);
+    EXPECT_EQ(await(WEVT_OUTBOX_SENT).b, shown.id);
+
+    const auto requests = server.requests("messages.sendMedia");
+    ASSERT_GE(requests.size(), 2U);
+    for (const auto& request : requests)
+        EXPECT_EQ(request.body["random_id"], requests[0].body["random_id"]);
+    size_t stickers = 0;
+    const auto world = server.world();
+    for (const int32_t id : world->history(robin, sam))
+        stickers += world->message_at(robin, sam, id).content.contains("media");
+    EXPECT_EQ(stickers, 1U);
+    EXPECT_THAT(take_all(WEVT_STICKER_FAILED), testing::IsEmpty());
+}
 
 /// A place that the service has taken, the program killed before the answer came: the next start shows it as sending
 /// again, sends it with the same random id, and the chat has it once.
@@ -1895,6 +2062,19 @@ TEST_F(StalledKills, AnEditCutOffByAKillGoesAtTheNextStart) {
     EXPECT_EQ(text_at_the_service(sams), "Hello");
     EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "the others were made";
     EXPECT_FALSE(guarded_file_exists(edits_file));
+    // At the next start each waits again with its new text, as in the run that kept it, until its answer says what
+    // became of it.
+    std::map<int32_t, std::vector<std::string>> stages;
+    for (const Event& event : take_all(WEVT_EDIT_SHOWN)) {
+        EXPECT_EQ(event.a, chat);
+        const auto stage = static_cast<EditStage>(event.rc);
+        stages[event.b].push_back(stage == EditStage::waits  ? "waits: " + txt_to_utf8(event.record<CVChatMsg>().text)
+                                  : stage == EditStage::made ? "made"
+                                                             : "not made");
+    }
+    EXPECT_THAT(stages[waiting], ElementsAre("waits: With a typo", "made"));
+    EXPECT_THAT(stages[held], ElementsAre("waits: Meet at ten", "made"));
+    EXPECT_THAT(stages[sams], ElementsAre("waits: Hello there", "not made"));
 }
 
 /// The outbox's and the drafts' files as a kill leaves them, with what a save leaves beside them for a moment.

@@ -61,6 +61,29 @@ TEST_F(Chats, AChatWhoseLastMessageWentSinksToItsPlace) {
     EXPECT_THAT(shown_names(), ElementsAre("Pinned", "A", "C", "B"));
 }
 
+/// A message that waits for the service places its chat by its date, as it will once sent; the stored date stays.
+TEST_F(Chats, AChatWithAWaitingMessageStandsWhereItWillOnceSent) {
+    open_chats({user(1, "A").aged(10), user(2, "B").aged(20), user(3, "C").aged(30)});
+    const auto waits = [&](int32_t id, SendState state, int32_t age) {
+        ChatListRow& row = *list->call(MUIM_ChatList_FindById, id);
+        row.waiting_state = state;
+        row.waiting_date = state == SendState::sent ? 0 : time_now() - age;
+        list->call(MUIM_ChatList_UpdateChat, id);
+    };
+    const UnixTime last_message = list->call(MUIM_ChatList_FindById, 3)->top_date;
+    waits(3, SendState::sending, 5);
+    EXPECT_THAT(shown_names(), ElementsAre("C", "A", "B"));
+    EXPECT_EQ(list->call(MUIM_ChatList_FindById, 3)->top_date, last_message);
+    waits(2, SendState::failed, 15);
+    EXPECT_THAT(shown_names(), ElementsAre("C", "A", "B"));
+    waits(2, SendState::failed, 2);
+    EXPECT_THAT(shown_names(), ElementsAre("B", "C", "A"));
+    // Once it no longer waits, its chat goes back to the date of its last message.
+    waits(2, SendState::sent, 0);
+    waits(3, SendState::sent, 0);
+    EXPECT_THAT(shown_names(), ElementsAre("A", "B", "C"));
+}
+
 TEST_F(Chats, OneBehindAPinnedArchivedChatRisesToo) {
     open_chats({user(1, "A"), user(2, "Kept").with({RowFlag::pinned, RowFlag::archived}), user(3, "B")});
     receive_message_in(3);

@@ -37,6 +37,12 @@ bool is_unpinned(const std::unique_ptr<ChatListRow>& row) {
     return !row->has(RowFlag::pinned);
 }
 
+/// The date that places a row: that of its last message, or of a newer one that the user wrote and that waits for the
+/// service, which stands at the top as it will once sent.
+UnixTime order_date(const ChatListRow& row) {
+    return row.waiting_state == SendState::sent ? row.top_date : std::max(row.top_date, row.waiting_date);
+}
+
 ChatListRow* first_row(const RowStore::Rows& rows, auto is_wanted) {
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return is_wanted(*row); });
     return found == rows.end() ? nullptr : found->get();
@@ -93,15 +99,15 @@ void RowStore::replace_by_date(const ChatListRow& row) {
     const auto place = position_of(row);
     const auto before = std::find_if(std::make_reverse_iterator(place), m_rows.rend(), is_unpinned);
     const auto after = std::find_if(place + 1, m_rows.end(), is_unpinned);
-    if ((before != m_rows.rend() && (*before)->top_date < row.top_date)
-        || (after != m_rows.end() && (*after)->top_date > row.top_date))
+    if ((before != m_rows.rend() && order_date(**before) < order_date(row))
+        || (after != m_rows.end() && order_date(**after) > order_date(row)))
         place_by_date(row);
 }
 
 void RowStore::place_by_date(const ChatListRow& row) {
     const auto from = position_of(row);
     const auto next = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& other) {
-        return other.get() != &row && is_unpinned(other) && other->top_date <= row.top_date;
+        return other.get() != &row && is_unpinned(other) && order_date(*other) <= order_date(row);
     });
     move_element(from, next > from ? next - 1 : next);
 }
@@ -113,7 +119,7 @@ void RowStore::sort_unpinned_by_date() {
             unpinned.push_back(std::move(row));
     }
     std::stable_sort(unpinned.begin(), unpinned.end(),
-                     [](const auto& a, const auto& b) { return a->top_date > b->top_date; });
+                     [](const auto& a, const auto& b) { return order_date(*a) > order_date(*b); });
     auto next = unpinned.begin();
     for (auto& place : m_rows) {
         if (!place)
