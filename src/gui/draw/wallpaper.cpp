@@ -55,6 +55,9 @@ struct Wallpaper {
     /// these. None when the average came from a copy, until a size without a copy decodes the file.
     std::shared_ptr<const ArgbImage> picture;
     bool picture_is_whole = false; ///< Else only as large as the size that it was decoded for needed.
+    /// The newest copy of this file, read with it at the start: the chat view is likely to ask for that size first,
+    /// and then finds it ready. It goes once another size is drawn.
+    BitMap ready_copy;
 };
 
 struct Scaled {
@@ -107,15 +110,31 @@ std::optional<CopyHeader> read_header(File& file) {
     return fits ? std::optional(header) : std::nullopt;
 }
 
-/// The average that a copy of this file keeps, when there is one. Runs on any thread.
-std::optional<Rgb> copied_average(FileKey key) {
+/// What the copies of one file tell without their pixels.
+struct CopiedFile {
+    Rgb average = 0;
+    Size newest; ///< The size of the copy written last: the one drawn last. Empty when only a copy on its way is.
+};
+
+/// Of the copies of this file, when there are any. Runs on any thread.
+std::optional<CopiedFile> copied_file(FileKey key) {
+    std::optional<CopiedFile> copied;
+    std::optional<FileInfo> newest;
     for (const FileInfo& entry : list_folder(copies_folder)) {
         std::optional<File> file = entry.is_folder ? std::nullopt : Open(copy_path(entry.name), MODE_OLDFILE);
         const std::optional<CopyHeader> header = file ? read_header(*file) : std::nullopt;
-        if (header && header->file == key)
-            return header->average;
+        if (!header || header->file != key)
+            continue;
+        if (!copied)
+            copied = CopiedFile{header->average, {}};
+        const Size size{header->width, header->height};
+        const bool is_kept = entry.name == copy_name(size); // not one written under another name first
+        if (is_kept && (!newest || entry.modified > newest->modified)) {
+            newest = entry;
+            copied->newest = size;
+        }
     }
-    return std::nullopt;
+    return copied;
 }
 
 /// The copy of this file at this size, read whole; empty when there is none. Runs on any thread.
@@ -202,8 +221,10 @@ Wallpaper read_wallpaper(std::string_view path) {
     if (!file)
         return {};
     const FileKey key = key_of(*file);
-    if (const std::optional<Rgb> average = copied_average(key))
-        return {std::move(*file), key, *average, nullptr, false};
+    if (const std::optional<CopiedFile> copied = copied_file(key)) {
+        BitMap ready = copied->newest.empty() ? BitMap() : read_copy(key, copied->newest);
+        return {std::move(*file), key, copied->average, nullptr, false, std::move(ready)};
+    }
     std::optional<ArgbImage> picture = img_picture_decode(*file, largest_kept_side);
     if (!picture)
         return {};
@@ -270,6 +291,17 @@ void drop_scaled() {
     malloc_trim(0);
 }
 
+/// Takes the copy read at the start when it has this size; else it goes, as a copy for a size no longer wanted.
+bool take_ready_copy(Size size) {
+    BitMap copy = std::exchange(state.loaded.ready_copy, {});
+    if (copy.empty() || copy.size() != size)
+        return false;
+    drop_coming_scaled();
+    drop_scaled();
+    state.scaled = {std::move(copy), true, nullptr};
+    return true;
+}
+
 /// The pixels of the whole picture go: a new size decodes the file's contents again, or reads the copy that is kept
 /// now. They were decoded on another thread, whose heap would keep their pages for that thread's next pictures, so
 /// they go back to the system unless the caller gives back all that is free anyway.
@@ -288,6 +320,8 @@ const BitMap* scaled_for(Size size) {
         settle(FreedPages::go_back); // the size holds still
         return &state.scaled.bitmap;
     }
+    if (take_ready_copy(size))
+        return &state.scaled.bitmap;
     // One for another size is waited for first: two pictures in full at once would take megabytes more. The one for
     // the size drawn before goes first for the same reason.
     const bool is_coming = state.coming_scaled.valid() && state.coming_scaled_size == size;
@@ -341,6 +375,9 @@ void img_wallpaper_scale_ahead(Size size) {
         || std::max(size.width, size.height) > desktop_scaled(largest_drawn_side))
         return;
     if (state.scaled.bitmap.size() == size || (state.coming_scaled.valid() && state.coming_scaled_size == size))
+        return;
+    // A size asked for ahead may still change before the view is drawn: the copy read at the start stays until then.
+    if (state.loaded.ready_copy.size() == size && take_ready_copy(size))
         return;
     drop_coming_scaled(); // one at a time, as above
     drop_scaled();

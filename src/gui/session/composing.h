@@ -95,6 +95,9 @@ inline Hook<void(DialogIndex chat, std::string_view draft, UnixTime date)> draft
 /// The service refused to make the new topic `thread` with its first message, which was not sent; the user is told
 /// once everybody who joined has run.
 inline Hook<void(DialogIndex thread)> topic_not_created;
+/// A forward to `chat` never left for want of a connection: nothing was forwarded, and the forward bar that sent it
+/// comes back, so that it can be sent again.
+inline Hook<void(DialogIndex chat)> forward_not_sent;
 
 // The stash: a second compose state of the open chat, which the compose feature keeps.
 

@@ -29,8 +29,9 @@ void send_reaction(WorkerMsg& command) {
     if (status.ok())
         return;
     worker_report("Reaktion fehlgeschlagen: %s", error_or_no_answer(status));
-    worker_post_event(WEVT_REACTION_FAILED,
-                      {.a = command.a, .rc = worker_failure_rc(status, peer.has_value()), .text = status.error});
+    worker_post_event(
+        WEVT_REACTION_FAILED,
+        {.a = command.a, .b = command.b, .rc = worker_failure_rc(status, peer.has_value()), .text = status.error});
 }
 
 struct ReactionQuery {

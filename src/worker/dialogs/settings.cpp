@@ -3,8 +3,10 @@
 #include "api/dialog_actions.h"
 #include "api/dialogs.h"
 #include "worker/dialogs/uncertain.h"
+#include "worker/not_sent.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/request.h"
+#include "worker/updates/pump.h"
 
 namespace {
 
@@ -91,17 +93,21 @@ void reorder_pinned(WorkerMsg& command) {
 }
 
 /// The new period comes back as an update; the answer is told in any case, so that the GUI counts the chats that took
-/// it. Without an answer the period may have been set: the chat is asked for again once the service speaks.
+/// it. Without an answer the period may have been set: the chat is asked for again once the service speaks, and what
+/// came meanwhile (the period's service message) with its updates. One that never left was not set.
 void set_chat_ttl(WorkerMsg& command) {
     const auto peer = request_peer(command.a);
     ApiStatus status = worker_unusable_result();
     if (peer) {
         status = api_messages_set_history_ttl(main_connection(), *peer, command.b);
         worker_report_result("setHistoryTTL", status);
-        if (status.rc == API_ERR_TRANSPORT)
-            wk_dlg_note_uncertain(command.a);
     }
-    worker_post_event(WEVT_CHAT_TTL_SET, {.a = command.a, .b = command.b, .rc = status.rc, .text = status.error});
+    const ApiResult rc = worker_failure_rc(status, peer.has_value());
+    if (rc == API_ERR_TRANSPORT) {
+        wk_dlg_note_uncertain(command.a);
+        worker_fetch_missed(command.a);
+    }
+    worker_post_event(WEVT_CHAT_TTL_SET, {.a = command.a, .b = command.b, .rc = rc, .text = status.error});
 }
 
 void post_default_ttl(const WorkerMsg& command, std::string_view verb, const ApiStatus& status, int32_t period) {

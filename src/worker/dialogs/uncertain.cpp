@@ -43,6 +43,7 @@ void show_as_fetched(DialogIndex dialog, const DialogEntry& before) {
     static_cast<TlDialog&>(row) = before;
     worker_dialog_mute_changed(dialog, fetched.mute_until);
     worker_dialog_flag_changed(dialog, fetched.folder_id == archive_folder);
+    worker_dialog_field_changed(dialog, fetched.ttl_period);
     if (std::exchange(row.is_pinned, fetched.is_pinned) != fetched.is_pinned)
         worker_post_event(WEVT_DIALOG_PINNED, {.a = dialog, .b = fetched.is_pinned});
     if (std::exchange(row.unread_mark, fetched.unread_mark) != fetched.unread_mark)

@@ -21,11 +21,13 @@
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
 #include "worker/outbox/drafts.h"
+#include "worker/protocol/message_lists.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
+#include "worker/text/formats.h"
 #include "worker/text/markup.h"
 #include "worker/text/splitting.h"
 
@@ -199,6 +201,25 @@ bool waits_for_date(const OutboxEntry& entry) {
     return entry.schedule_date != 0 && entry.state == SendState::sending;
 }
 
+/// The chat's scheduled messages that wait for the service to have them go to its list of scheduled messages, which
+/// shows them with the waiting clock beside those that the service holds.
+void post_waiting_scheduled(DialogIndex dialog) {
+    if (dialog == no_dialog)
+        return;
+    ScheduledList list;
+    list.waiting_only = true;
+    for (const OutboxEntry& entry : state.entries) {
+        if (!waits_for_date(entry) || dialog_of(entry) != dialog)
+            continue;
+        const bool file_alone = entry.text.empty() && !entry.files.empty();
+        const std::string words = file_alone ? std::string(FilePart(entry.files.front().path)) : entry.text;
+        list.messages.push_back({.id = entry.id, .date = entry.schedule_date, .text = wk_text_one_line(words)});
+    }
+    std::ranges::sort(list.messages, {},
+                      [](const MessageDigest& message) { return std::pair(message.date, message.id); });
+    worker_post_event(WEVT_SCHEDULED_LIST, {.a = dialog, .data = attach(std::move(list))});
+}
+
 void show(const OutboxEntry& entry) {
     const DialogIndex dialog = dialog_of(entry);
     if (dialog == no_dialog) {
@@ -207,6 +228,8 @@ void show(const OutboxEntry& entry) {
         return;
     }
     state.unplaced.erase(entry.id);
+    if (entry.schedule_date != 0)
+        post_waiting_scheduled(dialog);
     if (entry.to_welcome() || waits_for_date(entry))
         return;
     TlMessage message;
@@ -455,6 +478,11 @@ void remove(int32_t id) {
     });
     save();
     for (const OutboxEntry& entry : finished) {
+        if (entry.schedule_date != 0) {
+            // The service's list has it now, or not at all: it follows the waiting ones.
+            post_waiting_scheduled(dialog_of(entry));
+            wk_hist_scheduled(dialog_of(entry));
+        }
         wk_outbox_files_done(entry);
         drop_kept_copies(entry);
     }

@@ -219,6 +219,8 @@ struct CVChatMsg {
     bool unsaved = false;    ///< An outbox record that the disk could not take: it is lost if the program ends now.
     bool doc_waits = false;  ///< While downloading: the part it waits for is late, so it waits for the service.
     bool edit_waits = false; ///< Its text is that of an edit that the service has not answered yet.
+    /// A deletion or a reaction asked for it waits for the service's answer: a clock stands in its meta line.
+    bool change_waits = false;
 
     bool is_outgoing() const { return flags.has(MessageFlag::outgoing); }
     bool is_service() const { return flags.has(MessageFlag::service); }

@@ -82,9 +82,12 @@ inline constexpr UnixTime send_when_online = 0x7FFFFFFE;
 struct ScheduledList {
     static constexpr size_t most_messages = 100;
 
-    std::vector<MessageDigest> messages; ///< By date, then id.
+    /// By date, then id. One whose id is below 0 was written here and waits for the service to have it: the outbox's.
+    std::vector<MessageDigest> messages;
     PeerKey own_key = 0;
     FixedText<40> own_name;
+    /// Only the waiting ones, all of them: those that the service has stay as they were shown.
+    bool waiting_only = false;
 };
 
 struct QuickReply : MessageDigest {

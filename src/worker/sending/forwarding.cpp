@@ -1,6 +1,7 @@
 #include "api/call.h"
 #include "api/sending.h"
 #include "base/ascii.h"
+#include "worker/not_sent.h"
 #include "worker/protocol/sending.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
@@ -9,14 +10,17 @@ namespace {
 
 constexpr ApiResult nothing_forwarded{-1};
 
+/// A forward whose request never left has `API_ERR_NOT_SENT`: it is certain not to have been made.
 ApiStatus forward(const RawInputPeer& from, std::span<const int32_t> ids, const RawInputPeer& to) {
     ApiStatus status = api_messages_forward_messages(main_connection(), from, first_of(ids, forward_messages_max), to);
     if (!status.ok())
         worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(status));
+    status.rc = worker_failure_rc(status);
     return status;
 }
 
-/// What was not tried has no error name, unless the chat could not be named to the service.
+/// What was not tried has no error name, unless the chat could not be named to the service; without a connection it
+/// was not sent.
 ApiStatus forward_status(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
     // The target comes last, so that the thread context is its.
     const auto from = request_peer(source);
@@ -24,8 +28,9 @@ ApiStatus forward_status(DialogIndex source, std::span<const int32_t> ids, Dialo
     if (ids.empty())
         return ApiStatus{nothing_forwarded};
     if (!from || !to) {
-        const ApiStatus unusable = worker_unusable_result();
+        ApiStatus unusable = worker_unusable_result();
         worker_report("Weiterleiten fehlgeschlagen: %s", error_or_no_answer(unusable));
+        unusable.rc = worker_failure_rc(unusable, false);
         return unusable;
     }
     return forward(*from, ids, *to);

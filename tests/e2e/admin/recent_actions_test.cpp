@@ -424,6 +424,47 @@ TEST_F(AutoDeleteButtonTest, TheButtonSetsThePeriodOrTellsIt) {
     click(button);
 }
 
+/// While the chat's new period waits for the service a notice says so at once (before, nothing showed), and the
+/// period's own notice follows the answer.
+TEST_F(AutoDeleteButtonTest, APeriodOnItsWaySaysThatItWaits) {
+    open_chat("Weekend Hikers", "cake at the top");
+    GlyphButton* button = main_window().auto_delete_button;
+    await([&] { return shows_in(button, "1d"); });
+    server.mishandle_next("messages.setHistoryTTL", localdc::Mishap::hold_answer);
+    meanwhile([this] { click("Disable"); });
+    click(button);
+    await_request("messages.setHistoryTTL");
+    await([&] { return view_shows("waiting for Telegram"); });
+    screenshot("chat_ttl_waits");
+    EXPECT_TRUE(button->get(MUIA_ShowMe));
+    server.release_answers();
+    await([&] { return view_shows("Auto-delete is now disabled."); });
+    await([&] { return !button->get(MUIA_ShowMe); });
+}
+
+/// A period whose answer comes after the box that told it as unknown is then shown as the service has it.
+TEST_F(AutoDeleteButtonTest, APeriodWhoseAnswerComesLateIsFollowed) {
+    open_chat("Weekend Hikers", "cake at the top");
+    GlyphButton* button = main_window().auto_delete_button;
+    await([&] { return shows_in(button, "1d"); });
+    server.mishandle_next("messages.setHistoryTTL", localdc::Mishap::hold_answer);
+    std::string told;
+    meanwhile([this] { click("Disable"); });
+    meanwhile_when([this] { return shows("did not answer"); },
+                   [&] {
+                       told = ScreenText(desktop().picture(), desktop().active_window()->box()).all();
+                       std::ranges::replace(told, '\n', ' ');
+                       press_key(RAWKEY_RETURN);
+                   });
+    click(button);
+    await_request("messages.setHistoryTTL");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the auto-delete timer of this chat was changed"));
+    server.release_answers();
+    await([&] { return !button->get(MUIA_ShowMe); });
+    EXPECT_EQ(chat_named_in(*server.world(), "Weekend Hikers").settings.value("ttl_period", -1), 0);
+}
+
 } // namespace
 
 /// Robin's log also tells of an invite link he deleted: its link copies the address instead of opening it.

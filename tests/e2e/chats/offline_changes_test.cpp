@@ -2,6 +2,7 @@
 // say for certain that nothing was done, where one that went and got no answer says that it is not known.
 
 #include "e2e/chats/chats_test.h"
+#include "gui/widgets/editor/panel_button.h"
 #include "platform/host/keys.h"
 
 #include <gmock/gmock.h>
@@ -69,6 +70,39 @@ TEST_F(OfflineChangesTest, AChangeAskedForOfflineIsToldAsNotMade) {
     EXPECT_TRUE(server.requests("messages.deleteMessages").empty());
     EXPECT_TRUE(server.requests("messages.updatePinnedMessage").empty());
     EXPECT_TRUE(server.requests("messages.editMessage").empty());
+}
+
+/// A forward sent from its bar while there is no connection never leaves: the box says that it failed for want of a
+/// connection (before, that it was not known whether it went), and the bar stays, so that it goes once the connection
+/// is back.
+TEST_F(OfflineChangesTest, AForwardSentOfflineIsToldAsNotMadeAndKeepsItsBar) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    pick_from_menu(message_with("Guilty"), "Forward");
+    type("Maya\n");
+    await([&] { return view_shows("cinnamon buns"); });
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return has_window("Connecting to Telegram ..."); });
+
+    std::string told;
+    meanwhile_when([&] { return shows("no connection") || shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    type("\n");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The forward to Maya Lindqvist failed: no connection to Telegram"));
+    await([&] { return static_cast<bool>(main_window().edit_bar->get(MUIA_ShowMe)); });
+    screenshot("forward_kept_offline");
+    EXPECT_TRUE(server.requests("messages.forwardMessages").empty());
+
+    server.faults()->refuse_connections = false;
+    await([&] { return !has_window("Connecting to Telegram ..."); });
+    type("\n");
+    await_request("messages.forwardMessages");
+    await([&] { return view_shows("Guilty"); });
+    await([&] { return !static_cast<bool>(main_window().edit_bar->get(MUIA_ShowMe)); });
 }
 
 } // namespace

@@ -236,6 +236,33 @@ TEST_F(ScheduleEntryTest, AChangeWithoutAnAnswerIsToldAsUncertain) {
     }
 }
 
+/// A message scheduled while the service does not answer is in the chat's list of scheduled messages at once, with the
+/// waiting clock and nothing to change on it; once the service has it, it is there once, as the service's.
+TEST_F(ScheduleEntryTest, AMessageScheduledWhileTheServiceStallsIsListedUntilTheServiceHasIt) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    server.mishandle_next("messages.sendMessage", localdc::Mishap::hold_answer);
+    schedule_from_input("Summit at dawn?", "Schedule message");
+    enter_time(2, 10, 30);
+    await_request("messages.sendMessage");
+    await([&] { return main_window().schedule_button->is_shown(); });
+    click(main_window().schedule_button);
+    await([&] { return has_window("Scheduled messages") && shows("Summit at dawn?"); });
+    EXPECT_EQ(times_shown("Summit at dawn?"), 1);
+    screenshot("scheduled_list_waiting");
+    // Nothing to change while the service does not have it: a click opens no menu.
+    click(locate("Summit at dawn?").box.center());
+    settle();
+    EXPECT_FALSE(shows("Reschedule"));
+
+    server.release_answers();
+    await([&] { return scheduled_to(sam).size() == 1; });
+    await_worker();
+    settle();
+    await([&] { return times_shown("Summit at dawn?") == 1 && times_shown("Scheduled for") == 1; });
+    choose_for("Summit at dawn?", "Reschedule");
+    await([&] { return has_window("Reschedule"); });
+}
+
 TEST_F(ScheduleEntryTest, TheListGroupsByDayAndEndsWithThoseForWhenOnline) {
     const auto at_day = [](int days, int hour) {
         const DayNumber day = time_local_day(int64_t{time_now()} + days * seconds_per_day);

@@ -1,3 +1,4 @@
+#include "api/downloads.h"
 #include "e2e/files/files_test.h"
 #include "gui/app/preferences.h"
 #include "gui/session/messages/message_lists.h"
@@ -251,6 +252,65 @@ TEST_F(DownloadsTest, ADownloadWhoseLaterPartIsLateSaysThatItWaits) {
     await([&] { return message_of("stalled.bin").doc_state == DownloadState::complete; });
     EXPECT_FALSE(view_shows("Waiting for Telegram..."));
     EXPECT_EQ(read_file(AddPart(downloads_folder(), "stalled.bin"), 4 << 20).value_or(Bytes{}).size(), size_t{2} << 20);
+}
+
+/// A run killed mid-way leaves the part and its line in the list of parts, as they were when it ended: the next run
+/// goes on from the part when the file is clicked again, and leaves the whole file and no part beside it.
+TEST_F(DownloadsTest, ADownloadKilledMidwayGoesOnFromItsPartAtTheNextStart) {
+    struct Case {
+        std::string_view name;
+        size_t size;
+        uint64_t written; ///< What the part holds when the run ends.
+    };
+    // A large file two parts in; a file of one part, before its part came.
+    const Case cases[] = {{"large.bin", size_t{2} << 20, 2 * download_part_size_max}, {"small.pdf", 182390, 0}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string original(each.size, '\0');
+        for (size_t i = 0; i < original.size(); ++i)
+            original[i] = static_cast<char>(i * 7 + i / 4096);
+        receive(each.name, original, "application/octet-stream");
+        const std::string part = AddPart(downloads_folder(), std::string(each.name) + ".part");
+        const size_t asked_before = server.requests("upload.getFile").size();
+        server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+        click(message_with(std::string(each.name)));
+        if (each.written != 0) {
+            // The first part is held while the second comes; then the third is held, asked for once the first has
+            // come.
+            await_request("upload.getFile", asked_before + 2);
+            server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+            server.release_answers();
+            await_request("upload.getFile", asked_before + 4);
+        } else {
+            await_request("upload.getFile", asked_before + 1);
+        }
+        await([&] { return Examine(part) && Examine(part)->size == each.written; });
+        const Bytes left_part = read_file(part, 4 << 20).value();
+        const Bytes left_list = read_file("partials.txt", 1 << 16).value();
+        // What a kill leaves, where a quit would have deleted both.
+        stop();
+        ASSERT_TRUE(write_file_atomically(part, left_part));
+        ASSERT_TRUE(write_file_atomically("partials.txt", left_list));
+        server.release_answers();
+
+        restart();
+        open_sam();
+        await([&] { return view_shows(std::string(each.name)); });
+        const size_t asked_again = server.requests("upload.getFile").size();
+        download(each.name);
+        const std::vector<localdc::Request> asked = server.requests("upload.getFile");
+        ASSERT_GT(asked.size(), asked_again);
+        EXPECT_EQ(asked[asked_again].body.value("offset", int64_t{-1}), static_cast<int64_t>(each.written))
+            << "the part was not gone on from";
+        const Bytes whole = read_file(AddPart(downloads_folder(), std::string(each.name)), 4 << 20).value_or(Bytes{});
+        EXPECT_TRUE(std::string(whole.begin(), whole.end()) == original) << "the file is not the document";
+        std::vector<std::string> parts;
+        for (const FileInfo& file : list_folder(downloads_folder())) {
+            if (file.name.ends_with(".part"))
+                parts.push_back(file.name);
+        }
+        EXPECT_THAT(parts, testing::IsEmpty());
+    }
 }
 
 /// A download that the worker does not take in is told in words, not only by its arrow coming back: one more than

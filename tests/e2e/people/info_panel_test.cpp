@@ -315,6 +315,29 @@ TEST_F(InfoPanelTest, AJoinWithoutAnAnswerIsToldAsUncertain) {
     await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
 }
 
+/// A join from the bar says at once that it waits and takes no second click; its answer, come after the box that
+/// told it as unknown, is then followed by the bar and by the panel alike (before, the panel went on offering Join).
+TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywhere) {
+    server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
+    open_chat("Sam Okafor", "@nightsky");
+    click(message_with("@nightsky"));
+    await([&] { return shows("JOIN CHANNEL") && info_shows("Join"); });
+    server.mishandle_next("channels.joinChannel", localdc::Mishap::hold_answer);
+    click("JOIN CHANNEL");
+    await_request("channels.joinChannel");
+    await([&] { return shows("Waiting for Telegram..."); });
+    screenshot("join_waits");
+    EXPECT_FALSE(shows("JOIN CHANNEL"));
+    click("Waiting for Telegram...");
+    settle();
+    EXPECT_EQ(server.requests("channels.joinChannel").size(), 1U);
+    await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
+    server.release_answers();
+    await([&] { return shows("MUTE NOTIFICATIONS"); });
+    await([&] { return info_shows("Leave"); });
+    EXPECT_FALSE(info_shows("Join"));
+}
+
 TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
     const auto open_qr = [&] {
         const Rect username = locate_in(main_window().info_list, "@mayalind").box;

@@ -288,6 +288,48 @@ TEST_F(Drawing, AWallpaperKeptScaledServesTheNextStartButNeverAChangedFile) {
     EXPECT_TRUE(looks_like(painted_once_held_still(path), 0x000080));
 }
 
+TEST_F(Drawing, AStartReadsTheNewestWallpaperCopyWithThePictureAndDrawsItWhenItsSizeComesFirst) {
+    const std::string path = download(PictureKind::photo, 6, ArgbImage(64, 64, opaque(0x800000)));
+    const auto mark_copy = [](const std::string& copy, Size size, Rgb color) {
+        Bytes contents = read_file(copy, 1 << 20).value();
+        const size_t pixels = static_cast<size_t>(size.width) * size.height * sizeof(uint32_t);
+        ASSERT_GT(contents.size(), pixels);
+        for (size_t at = contents.size() - pixels; at < contents.size(); at += sizeof(uint32_t))
+            store_le<uint32_t>(contents, at, opaque(color));
+        ASSERT_TRUE(write_file(copy, contents));
+    };
+    for (const Rect area : {Rect{0, 0, 40, 30}, Rect{0, 0, 30, 40}}) {
+        restart();
+        ASSERT_TRUE(img_wallpaper_load(path));
+        EXPECT_TRUE(img_wallpaper_draw(port, area));
+        EXPECT_TRUE(img_wallpaper_draw(port, area));
+    }
+    mark_copy("wallpapers/40x30", {40, 30}, 0x00FF00);
+    mark_copy("wallpapers/30x40", {30, 40}, 0x0000FF);
+    const int64_t now = Examine("wallpapers/30x40").value().modified;
+    ASSERT_TRUE(SetFileDate("wallpapers/40x30", now - 300));
+    ASSERT_TRUE(SetFileDate("wallpapers/30x40", now - 60));
+
+    // The size drawn last is read with the picture: gone from the disk since, it is still what the view draws first,
+    // also after a size that the view gave up before it was drawn.
+    restart();
+    img_wallpaper_read_ahead(path);
+    ASSERT_TRUE(img_wallpaper_load(path));
+    ASSERT_TRUE(DeleteFile("wallpapers/30x40"));
+    img_wallpaper_scale_ahead({60, 50});
+    img_wallpaper_scale_ahead({30, 40});
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 30, 40}));
+    EXPECT_EQ(sheet.at(15, 20), 0x0000FF);
+
+    // A start that draws another size first draws that size's own copy, and then scales the other as it did.
+    restart();
+    ASSERT_TRUE(img_wallpaper_load(path));
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 40, 30}));
+    EXPECT_EQ(sheet.at(20, 15), 0x00FF00);
+    ASSERT_TRUE(img_wallpaper_draw(port, {0, 0, 30, 40}));
+    EXPECT_TRUE(looks_like(sheet.at(15, 20), 0x800000));
+}
+
 TEST_F(Drawing, AWallpaperScaledAheadForSizesGivenUpDrawsOnlyTheSizeThatStays) {
     ArgbImage picture(64, 64, opaque(0x000080));
     for (int y = 16; y < 48; ++y)

@@ -220,6 +220,7 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     send(WCMD_SEND_REACTION, chat, 1, txt_from_utf8("❤"));
     const Event reaction = await(WEVT_REACTION_FAILED);
     EXPECT_EQ(reaction.a, chat);
+    EXPECT_EQ(reaction.b, 1) << "the message, whose waiting sign the failure ends";
     EXPECT_EQ(reaction.text, "");
     send(WCMD_VOTE, chat, 1, "30");
     EXPECT_EQ(poll_change_of(await(WEVT_POLL_CHANGE_FAILED)).change, PollChange::vote);

@@ -5,6 +5,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/group_hooks.h"
 #include "gui/session/info_hooks.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
@@ -31,6 +32,9 @@ struct ActionBar {
     bool operator==(const ActionBar&) const = default;
 } shown_bar;
 
+/// The chat whose join the bar asked for, until its answer: its bar says that it waits, and takes no clicks.
+DialogIndex join_waits = no_dialog;
+
 /// The main window's parts, from when it is built.
 struct {
     PanelButton* button = nullptr;
@@ -53,6 +57,8 @@ ActionBar bar_for_channel(const ChatListRow& chat, const ChatMsgList& messages) 
     }
     if (!chat.has(RowFlag::left) || chat.has(RowFlag::thread_view) || messages.held)
         return {};
+    if (chat.id == join_waits)
+        return {BarAction::join, Text::bar_join_waiting};
     if (chat.has(RowFlag::broadcast))
         return {BarAction::join, Text::bar_join_channel};
     const bool must_apply = chat.has(RowFlag2::join_request) && !chat.has(RowFlag::creator);
@@ -86,7 +92,7 @@ void gui_compose_bar_mode() {
         return;
     shown_bar = bar;
     if (bar.action != BarAction::none) {
-        const bool is_notice = bar.action == BarAction::explain_hidden_authors;
+        const bool is_notice = bar.action == BarAction::explain_hidden_authors || bar.text == Text::bar_join_waiting;
         const bool as_written = is_notice || bar.action == BarAction::open_source;
         const std::string text = as_written ? std::string(cat_text(bar.text)) : latin1_upper(cat_text(bar.text));
         parts.button->set(MUIA_PanelButton_Text(text), MUIA_PanelButton_Inactive(is_notice),
@@ -118,7 +124,10 @@ void press_action_bar() {
         run_info_action(MemberAction::toggle_block, *chat);
         break;
     case BarAction::join:
-        session.send(JoinChat{.chat = chat->id});
+        if (join_waits != chat->id && session.send(JoinChat{.chat = chat->id})) {
+            join_waits = chat->id;
+            gui_compose_bar_mode();
+        }
         break;
     case BarAction::open_source:
         open_source_of(*chat);
@@ -140,10 +149,20 @@ void connect_action_bar(const MainWindow& window) {
     parts.button->on(MUIA_PanelButton_IconClicked, raises(RID_ACTION_BAR_ICON));
 }
 
+/// Joined or not, the bar then follows the chat's row.
+void take_join_answer(const ProfileActionDone& answer) {
+    if (answer.action != ProfileAction::join || answer.chat != join_waits)
+        return;
+    join_waits = no_dialog;
+    gui_compose_bar_mode();
+}
+
 } // namespace
 
 void register_action_bar(Registry& app) {
     app.owns(shown_bar);
+    app.owns(join_waits);
+    app.on(profile_action_done, take_join_answer);
     app.owns(parts);
     on_main_window(app, connect_action_bar);
     app.on_after_input(Rank::compose_state, gui_compose_bar_mode);

@@ -193,7 +193,7 @@ bool gui_compose_is_editing() {
 void gui_forward_start(DialogIndex source, DialogIndex target, std::span<const int32_t> ids, std::string_view title,
                        std::string_view preview) {
     end_all_modes();
-    composing.forward = {source, target, {ids.begin(), ids.end()}};
+    composing.forward = {source, target, {ids.begin(), ids.end()}, std::string(title), std::string(preview)};
     show_bar(PanelKind::forward, title, preview);
 }
 

@@ -39,6 +39,8 @@ struct ComposeState {
         DialogIndex source;
         DialogIndex target;
         std::vector<int32_t> ids;
+        std::string bar_title; ///< What the forward bar shows.
+        std::string bar_line;
     };
 
     std::optional<Reply> reply;

@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/features/compose/compose.h"
 #include "gui/features/compose/compose_state.h"
 #include "gui/features/compose/rich_text.h"
 #include "gui/session/chats/chats.h"
@@ -35,6 +36,8 @@ struct SentText {
 
 struct {
     SentText last_sent;
+    /// The forward that the bar sent last, until its answer: one that never left brings the bar back.
+    std::optional<ComposeState::Forward> sent_forward;
     GlyphButton* send_button = nullptr; ///< The main window's, from when it is built.
 } state;
 
@@ -86,8 +89,18 @@ void gui_compose_send() {
     }
     if (composing.forward && composing.forward->target == chat) {
         send_forward(*composing.forward);
+        state.sent_forward = std::move(composing.forward);
         gui_end_forward_mode();
     }
+}
+
+/// The bar comes back in its chat while nothing else has taken the input's bar meanwhile.
+void bring_back_forward(DialogIndex chat) {
+    std::optional<ComposeState::Forward> forward = std::exchange(state.sent_forward, std::nullopt);
+    if (!forward || forward->target != chat || chat != gui_current_chat() || composing.forward || composing.reply
+        || composing.edit)
+        return;
+    gui_forward_start(forward->source, forward->target, forward->ids, forward->bar_title, forward->bar_line);
 }
 
 void offer_send_options() {
@@ -145,6 +158,7 @@ void register_sending(Registry& app) {
     app.on_id(RID_SEND_OPTIONS, offer_send_options);
     register_send_options(app);
     app.on(topic_not_created, give_back_text);
+    app.on(forward_not_sent, bring_back_forward);
     app.on(chat_removed, [](DialogIndex chat) {
         if (state.last_sent.chat == chat)
             state.last_sent = {};

@@ -43,10 +43,12 @@ void open_for_message() {
     GlyphButton& button = *parts.button;
     const Rect box = button.box().translated(button.window()->box().origin());
     const Point corner{box.right(), box.y - desktop_scaled(gap_above_button)};
-    PickerCallbacks callbacks{.emoji = [&](EmojiNumber emoji) {
-        gui_insert_emoji_code(*parts.message_field, emoji);
-        return false;
-    }};
+    PickerCallbacks callbacks{.emoji =
+                                  [&](EmojiNumber emoji) {
+                                      gui_insert_emoji_code(*parts.message_field, emoji);
+                                      return false;
+                                  },
+                              .program_goes_on = true};
     if (gui_current_chat() != no_dialog)
         callbacks.sticker = send_sticker;
     emojiwin_open(button, corner, callbacks);

@@ -166,11 +166,15 @@ void take_online_count(OnlineCount& answer) {
         info_parts().chat_header->call(MUIM_ChatList_SetOnlineCount, answer.online);
 }
 
-void follow_muting(DialogIndex chat) {
+/// The buttons follow the chat's row: its muting, and whether the account is a member (Join, or Mute and Leave), as
+/// a join whose answer came late changes only the row.
+void follow_row(DialogIndex chat) {
     const ChatListRow* row = gui_chat_row(chat);
     ChatListRow* profile = profile_of(chat);
     if (!row || !profile)
         return;
+    if (row->kind == PeerKind::channel && row->has(RowFlag::left) != profile->has(RowFlag::left))
+        return gui_info_reload();
     profile->mute_until = row->mute_until;
     list().call(MUIM_ChatList_UpdateChat, chat);
 }
@@ -189,7 +193,7 @@ void register_info_contents(Registry& app) {
     app.on<OnlineCount>(take_online_count);
     app.on<SubchatsChanged>([](SubchatsChanged&) { gui_saved_dialogs_request(); });
     app.on(shared_media_changed, gui_update_media_counts);
-    app.on(chat_row_updated, follow_muting);
+    app.on(chat_row_updated, follow_row);
     app.on(bot_info_arrived, take_bot_info);
 }
 

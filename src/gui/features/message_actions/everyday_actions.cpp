@@ -59,9 +59,10 @@ void edit(const ActionTarget& target) {
 void remove_message(const ActionTarget& target) {
     const auto choice = gui_confirm_delete_messages(gui_main_window(), gui_chat_row(target.chat),
                                                     Revocable{target.message.is_outgoing()}, 1);
-    if (choice)
-        session.send(DeleteMessage{
-            .chat = target.chat, .message = target.message.id, .for_everyone = choice == DeleteFor::everyone});
+    if (choice
+        && session.send(DeleteMessage{
+            .chat = target.chat, .message = target.message.id, .for_everyone = choice == DeleteFor::everyone}))
+        message_change_waits(target.chat, target.message.id, true);
 }
 
 void copy_text(const ActionTarget& target) {
@@ -79,10 +80,11 @@ void react(const ActionTarget& target) {
     const bool is_chip = target.argument >= 0 && target.argument < std::ssize(reactions);
     const CVText emoji = is_chip ? reactions[target.argument].emoji.str() : txt_from_utf8(default_reaction);
     const auto is_mine = [&](const ReactionEntry& reaction) { return reaction.chosen && reaction.emoji == emoji; };
-    if (!emoji.empty())
-        session.send(SendReaction{.chat = target.chat,
-                                  .message = target.message.id,
-                                  .emoji = std::ranges::any_of(reactions, is_mine) ? std::string() : emoji});
+    if (!emoji.empty()
+        && session.send(SendReaction{.chat = target.chat,
+                                     .message = target.message.id,
+                                     .emoji = std::ranges::any_of(reactions, is_mine) ? std::string() : emoji}))
+        message_change_waits(target.chat, target.message.id, true);
 }
 
 void go_to_next_mention() {
@@ -108,6 +110,16 @@ void press_post_button(const ActionTarget& target) {
 }
 
 } // namespace
+
+void message_change_waits(DialogIndex chat, int32_t message_id, bool waits) {
+    const std::optional<FoundMessage> found = gui_msglist_find(chat, message_id);
+    if (!found || found->record()->change_waits == waits)
+        return;
+    CVChatMsg& message = *found->record();
+    message.change_waits = waits;
+    if (chat == gui_current_chat())
+        action_parts().chat_view->call(MUIM_ChatView_RelayoutMessage, &message);
+}
 
 void register_everyday_actions() {
     on_message_action(ChatViewAction::reply, reply, input_is_shown);

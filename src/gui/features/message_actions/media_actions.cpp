@@ -52,19 +52,22 @@ void choose_reaction(const ActionTarget& target) {
     if (txt_emoji_count() == 0 || reaction_choices().empty())
         return;
     ChatView& view = *state.view;
-    const PickerCallbacks react{
-        .emoji =
-            [&target](EmojiNumber emoji) {
-                CVText reaction;
-                txt_put_emoji(reaction, emoji);
-                const bool is_mine = std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
-                    return entry.chosen && entry.emoji == reaction;
-                });
-                session.send(SendReaction{
-                    .chat = target.chat, .message = target.message.id, .emoji = is_mine ? std::string() : reaction});
-                return true;
-            },
-        .only = reaction_choices()};
+    const PickerCallbacks react{.emoji =
+                                    [&target](EmojiNumber emoji) {
+                                        CVText reaction;
+                                        txt_put_emoji(reaction, emoji);
+                                        const bool is_mine = std::ranges::any_of(
+                                            target.message.reactions, [&](const ReactionEntry& entry) {
+                                                return entry.chosen && entry.emoji == reaction;
+                                            });
+                                        if (session.send(SendReaction{.chat = target.chat,
+                                                                      .message = target.message.id,
+                                                                      .emoji = is_mine ? std::string() : reaction}))
+                                            message_change_waits(target.chat, target.message.id, true);
+                                        return true;
+                                    },
+                                .only = reaction_choices(),
+                                .program_goes_on = true};
     // Beside the message it reacts to; at the pointer when the message has gone out of sight meanwhile.
     if (const Rect message = view.get(MUIA_ChatView_ActionBox); !message.empty())
         emojiwin_open_beside(view, message, react);

@@ -53,6 +53,7 @@ void option_failed(PollOptionFailed& answer) {
 }
 
 void reaction_failed(ReactionFailed& answer) {
+    message_change_waits(answer.chat, answer.message, false);
     std::string text;
     if (answer.error.empty())
         text = failure_text(answer.rc, answer.error, Text::reaction_failed_other, Text::reaction_unanswered);
@@ -136,6 +137,7 @@ void edit_failed(EditFailed& failure) {
 }
 
 void delete_failed(DeleteFailed& failure) {
+    message_change_waits(failure.chat, failure.message, false);
     change_failed(failure.rc, failure.error, Text::delete_message_title, Text::delete_failed, Text::delete_unanswered);
 }
 

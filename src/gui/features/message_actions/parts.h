@@ -22,6 +22,9 @@ void register_pin_actions();
 void register_poll_actions();
 /// Marks the poll of the message as having a change on its way, or no longer, and shows it so.
 void poll_change_waits(DialogIndex chat, int32_t message_id, bool waits);
+/// Marks the message as having a deletion or a reaction on its way, or no longer, and shows it so (a clock in its
+/// meta line). The service's answer ends it: the message goes, its reactions change, or the failure is told.
+void message_change_waits(DialogIndex chat, int32_t message_id, bool waits);
 void register_bot_buttons(Registry& app);
 void register_share_actions(Registry& app);
 void register_stash_actions();

@@ -473,7 +473,9 @@ void gui_chat_ttl_dialog(mui::Window* over, const ChatListRow& chat) {
     state.chat_being_set = chat.id;
     state.period_being_set = seconds;
     state.chat_asker = over;
-    session.send(SetChatTtl{.chat = chat.id, .seconds = seconds});
+    // Until the answer a notice says that the change waits; the new period's notice, or a box, follows.
+    if (session.send(SetChatTtl{.chat = chat.id, .seconds = seconds}))
+        gui_chatview_notice(cat_text(Text::chat_ttl_waiting));
 }
 
 void gui_ttl_notice_show(const ChatListRow& chat) {

@@ -118,7 +118,7 @@ void add_item(const MediaListItem& item) {
     }
     case MediaTab::links: {
         target.link = item.link.str();
-        const std::string details = format_text("%s|%s", item.text.view(), item.link.view());
+        const std::string details = format_text("%s\t%s", item.text.view(), item.link.view());
         gui_media_list_add({.kind = ListKind::link,
                             .data = item.photo_key,
                             .text = item.title.empty() ? std::string(host_of(item.link.view())) : item.title.str(),
@@ -132,7 +132,7 @@ void add_item(const MediaListItem& item) {
         break;
     default: {
         const bool audio = *state.shown != MediaTab::files;
-        const std::string details = format_text("%s|%s", size_text(item.size), date);
+        const std::string details = format_text("%s\t%s", size_text(item.size), date);
         gui_media_list_add({.kind = ListKind::file,
                             .data = item.thumbnail_key,
                             .flags = audio ? FileFlag::audio : 0,

@@ -9,6 +9,7 @@
 #include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/chats/chats.h"
+#include "gui/session/composing.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shell/shell.h"
@@ -16,6 +17,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_picker.h"
 #include "texts/side_menu.h"
+#include "worker/protocol/not_sent.h"
 #include "worker/protocol/records/sending.h"
 #include "worker/protocol/sending.h"
 
@@ -208,6 +210,8 @@ void press_button() {
 }
 
 void keep_forward_failure(ForwardFailed& failure) {
+    if (failure.rc == API_ERR_NOT_SENT)
+        forward_not_sent(failure.chat);
     if (picker.forward_failures.size() < ForwardRequest::most_targets * 8)
         picker.forward_failures.push_back(std::move(failure));
 }

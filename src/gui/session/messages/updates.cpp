@@ -30,6 +30,7 @@ void update_reactions(WorkerMsg& event) {
         return;
     CVChatMsg& message = *stored->record();
     message.reactions = update->reactions;
+    message.change_waits = false; // a reaction asked for has its answer
     message.flags.set(MessageFlag::can_list_reactions, update->flags.has(MessageFlag::can_list_reactions));
     show_change(*stored);
 }

@@ -12,6 +12,8 @@
 
 #include <array>
 
+#include <map>
+
 namespace {
 
 constexpr int64_t default_delay = 600; ///< Seconds ahead that an entry without a preset proposes.
@@ -34,8 +36,11 @@ struct {
     mui::Window* list_window = nullptr;
     ListPanel* list = nullptr;
     DialogIndex list_chat = no_dialog;
-    ScheduledList shown;
-    std::array<int32_t, most_rows> row_map{}; ///< Each row's message in `shown`, -1 for a caption.
+    ScheduledList shown; ///< The service's messages and the waiting ones, by date.
+    ScheduledList held;  ///< The service's, of `held_chat`.
+    DialogIndex held_chat = no_dialog;
+    std::map<DialogIndex, std::vector<MessageDigest>> waiting; ///< Each chat's that the service does not have yet.
+    std::array<int32_t, most_rows> row_map{};                  ///< Each row's message in `shown`, -1 for a caption.
 
     DialogIndex tracked = no_dialog;
     int32_t count = -1;
@@ -157,6 +162,12 @@ void show_list() {
             previous_day = day;
             time = time_format_hm(message.date);
         }
+        if (message.id < 0) {
+            // Not with the service yet: the clock says so, as a message in the chat would.
+            add({.kind = ListKind::action, .value = Icon::sending_clock, .text = message.text.view(), .text2 = time},
+                static_cast<int32_t>(index));
+            continue;
+        }
         const std::string text = format_text("%s\t%s", name, time);
         add({.kind = ListKind::avatar,
              .value = static_cast<int32_t>(message.thumbnail_key),
@@ -184,6 +195,8 @@ void click_row() {
     if (index < 0 || index >= static_cast<int32_t>(sched.shown.messages.size()))
         return;
     const MessageDigest message = sched.shown.messages[index];
+    if (message.id < 0)
+        return; // Until the service has it, there is nothing to change.
     const DialogIndex chat = sched.list_chat;
     const std::vector<PopupMenuItem> entries = {
         menu_item(cat_text(Text::schedwin_send_now), Icon::send_now, Entry::send_now),
@@ -211,6 +224,20 @@ void click_row() {
     }
 }
 
+/// What is known of the chat's scheduled messages: those that the service gave, and those that wait for it.
+ScheduledList known_list(DialogIndex chat) {
+    ScheduledList known;
+    if (sched.held_chat == chat) {
+        known.own_key = sched.held.own_key;
+        known.own_name = sched.held.own_name;
+        known.messages = sched.held.messages;
+    }
+    if (const auto waiting = sched.waiting.find(chat); waiting != sched.waiting.end())
+        known.messages.insert(known.messages.end(), waiting->second.begin(), waiting->second.end());
+    std::ranges::stable_sort(known.messages, {}, &MessageDigest::date);
+    return known;
+}
+
 /// A list for a chat, or the error of a change (no record), after which the list follows anyway.
 void schedwin_set_list(WorkerMsg& event) {
     const DialogIndex chat = event.a;
@@ -220,16 +247,25 @@ void schedwin_set_list(WorkerMsg& event) {
             scheduled_change_failed(chat, event.rc, event.text.view());
         return;
     }
+    if (list->waiting_only) {
+        sched.waiting[chat] = std::move(list->messages);
+        if (sched.held_chat != chat)
+            sched.held = {};
+    } else {
+        sched.held = std::move(*list);
+    }
+    sched.held_chat = chat;
+    ScheduledList merged = known_list(chat);
     if (sched.tracked == chat || sched.tracked < 0) {
         sched.tracked = chat;
-        sched.count = static_cast<int32_t>(list->messages.size());
+        sched.count = static_cast<int32_t>(merged.messages.size());
         scheduled_count_changed(chat, sched.count);
     }
     if (sched.list_chat != chat || !sched.list_window)
         return;
-    sched.shown = std::move(*list);
+    sched.shown = std::move(merged);
     show_list();
-    if (is_open(sched.list_window) && sched.shown.messages.empty()) {
+    if (is_open(sched.list_window) && sched.shown.messages.empty() && !list->waiting_only) {
         close_dialog(sched.list_window); // the last one has been sent or deleted
         sched.list_chat = no_dialog;
     }
@@ -251,7 +287,7 @@ void schedwin_open_entry(DialogIndex chat, bool reminder, SchedulePurpose purpos
 void schedwin_open_list(DialogIndex chat, bool reminders) {
     schedwin_build();
     if (chat != sched.list_chat) {
-        sched.shown = {};
+        sched.shown = known_list(chat);
         sched.list_chat = chat;
         show_list();
     }

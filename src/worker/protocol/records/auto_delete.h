@@ -53,7 +53,7 @@ struct ChatTtlSet {
 
     DialogIndex chat = no_dialog;
     int32_t seconds = 0; ///< As asked for.
-    int32_t rc = 0;      ///< API_ERR_TRANSPORT without an answer.
+    int32_t rc = 0;      ///< API_ERR_TRANSPORT without an answer, API_ERR_NOT_SENT when the request never left.
     std::string error;
 
     [[nodiscard]] bool ok() const { return rc == 0; }

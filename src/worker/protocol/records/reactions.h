@@ -116,12 +116,13 @@ struct ReactionFailed {
     static constexpr SeamBinding binding{WEVT_REACTION_FAILED};
 
     DialogIndex chat = no_dialog;
+    int32_t message = 0;
     /// The result, `API_ERR_NOT_SENT` when the request never left; 0 from a sender that does not tell it.
     int32_t rc = 0;
     std::string error; ///< Empty when the service did not answer.
 
-    static constexpr SeamFields fields{in_a(&ReactionFailed::chat), in_rc(&ReactionFailed::rc),
-                                       in_text(&ReactionFailed::error)};
+    static constexpr SeamFields fields{in_a(&ReactionFailed::chat), in_b(&ReactionFailed::message),
+                                       in_rc(&ReactionFailed::rc), in_text(&ReactionFailed::error)};
 };
 
 /// Asks who read a message and who reacted to it, or only those who left one emoji. -> ReadDates.

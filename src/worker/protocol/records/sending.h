@@ -127,7 +127,7 @@ struct ForwardFailed {
     static constexpr SeamBinding binding{WEVT_FORWARD_FAILED};
 
     DialogIndex chat = no_dialog;
-    int32_t rc = 0; ///< API_ERR_TRANSPORT without an answer.
+    int32_t rc = 0; ///< API_ERR_TRANSPORT without an answer, API_ERR_NOT_SENT when the request never left.
     std::string error;
 
     static constexpr SeamFields fields{in_a(&ForwardFailed::chat), in_rc(&ForwardFailed::rc),
