@@ -178,5 +178,17 @@ size_t MessageText::char_index_at(const ViewMetrics& metrics, Point point) const
 MessageText wrapped_text(const ViewMetrics& metrics, std::string_view text, Flags<RunStyle> style, LineRules rules) {
     MessageText wrapped(text, style);
     wrapped.break_lines(metrics, rules);
-    return wrapped;
+    if (wrapped.lines().empty() || text.find_first_not_of(" \n", wrapped.lines().back().bytes.end) == text.npos)
+        return wrapped;
+    // Cut short by the count of lines: the last one ends in the ellipsis, as a cut text does everywhere else.
+    constexpr std::string_view ellipsis = "...";
+    const size_t last = wrapped.lines().back().bytes.start;
+    const RastPort port = port_for(metrics, style);
+    const int room = std::max(rules.width, narrowest_line) - draw_text_width(port, ellipsis);
+    const std::string_view rest = text.substr(last);
+    std::string shortened(text.substr(0, last));
+    shortened.append(draw_text_cut_prefix(port, rest.substr(0, rest.find('\n')), room)).append(ellipsis);
+    MessageText cut(shortened, style);
+    cut.break_lines(metrics, rules);
+    return cut;
 }

@@ -162,7 +162,8 @@ void TextEdit::draw_placeholder(RastPort& port) const {
         return;
     const Rect line = line_box(m_first_line);
     const Ink ink = group() && group()->marks_editor_wrong() ? field_error_ink() : Slot::secondary;
-    draw_text(port, {line.x, line.y + font().baseline()}, draw_text_prefix(port, m_placeholder, line.width), ink);
+    draw_text(port, {line.x, line.y + font().baseline()}, draw_text_ellipsized(port, m_placeholder, line.width, "..."),
+              ink);
 }
 
 void TextEdit::draw_line(RastPort& port, const EditLayout& layout, int line) const {

@@ -8,6 +8,9 @@
 
 namespace {
 
+/// The mark that ends a person's name or status where it is cut.
+constexpr std::string_view people_mark = "...";
+
 /// The peers that a text lists in hexadecimal.
 std::vector<uint32_t> listed_peers(std::string_view list, size_t most) {
     std::vector<uint32_t> peers;
@@ -60,7 +63,9 @@ void paint_person(const Row& row, RowPainter& paint) {
         if (!text.empty())
             area = left_of(area, paint.text_right(area, {text, Slot::link}) - 2 * row.pad);
     }
-    paint.lines(area, {{row.entry.text}, {tab_field(row.entry.text2, 0), Slot::secondary}});
+    // A name and a status cut for want of room end as they do in the lists of chats and members.
+    paint.lines(area, {{row.entry.text, Slot::text, FS_NORMAL, people_mark},
+                       {tab_field(row.entry.text2, 0), Slot::secondary, FS_NORMAL, people_mark}});
 }
 
 OptionalHit hit_person(const Row& row, Point point) {
@@ -80,8 +85,9 @@ void paint_avatar(const Row& row, RowPainter& paint) {
 
     const int pitch = row.line + row.scale(3);
     const Rect first = band_of(row.beside_icon(), row.box.height / 2 - pitch, pitch);
-    paint.text(left_of(first, paint.text_right(first, {note, Slot::secondary}) - 2 * row.pad), {name});
-    paint.text(band_of(first, pitch, pitch), {row.entry.text2, Slot::secondary});
+    paint.text(left_of(first, paint.text_right(first, {note, Slot::secondary}) - 2 * row.pad),
+               {name, Slot::text, FS_NORMAL, people_mark});
+    paint.text(band_of(first, pitch, pitch), {row.entry.text2, Slot::secondary, FS_NORMAL, people_mark});
 }
 
 // Site

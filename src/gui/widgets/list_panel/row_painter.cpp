@@ -20,8 +20,8 @@ int RowPainter::text(Rect area, TextLine line) {
     if (area.width <= 0)
         return area.x;
     const FontScope styled(port, line.style);
-    return draw_text(port, {area.x, centered_baseline(port, area)}, draw_text_ellipsized(port, line.text, area.width),
-                     line.slot);
+    return draw_text(port, {area.x, centered_baseline(port, area)},
+                     draw_text_ellipsized(port, line.text, area.width, line.mark), line.slot);
 }
 
 int RowPainter::text_right(Rect area, TextLine line) {
@@ -33,7 +33,7 @@ int RowPainter::text_right(Rect area, TextLine line) {
 
 void RowPainter::text_centred(Rect area, TextLine line) {
     const FontScope styled(port, line.style);
-    draw_text_centered(port, area, draw_text_ellipsized(port, line.text, area.width), line.slot);
+    draw_text_centered(port, area, draw_text_ellipsized(port, line.text, area.width, line.mark), line.slot);
 }
 
 void RowPainter::lines(Rect area, std::initializer_list<TextLine> lines) {

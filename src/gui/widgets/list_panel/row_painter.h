@@ -26,6 +26,8 @@ struct TextLine {
     std::string_view text;
     Slot slot = Slot::text;
     FontStyle style = FS_NORMAL;
+    /// What ends the text where it is cut for want of room.
+    std::string_view mark = "..";
 };
 
 struct SwitchLook {

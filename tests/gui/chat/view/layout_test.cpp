@@ -109,6 +109,26 @@ TEST_F(Layout, LinesBreakAtSpacesInTheirLastThird) {
     EXPECT_THAT(lines_of("a\n\nb\n", 9), ElementsAre("a", "", "b"));
 }
 
+/// A text held to a count of lines, as a link preview's site and title are, ends in "..." where it is cut, and stays
+/// within its width; one that fits is left as it is.
+TEST_F(Layout, ATextCutByItsCountOfLinesEndsInTheMark) {
+    const int letter = draw_mono_font(metrics.font_h).width("m");
+    const auto lines_of = [&](std::string_view text, int letters, size_t most_lines) {
+        const MessageText wrapped = wrapped_text(metrics, text, RunStyle::code, {letters * letter, most_lines});
+        std::vector<std::string> lines;
+        for (const LayoutLine& line : wrapped.lines()) {
+            lines.emplace_back(wrapped.slice(line.bytes));
+            EXPECT_LE(line.width, letters * letter) << lines.back();
+        }
+        return lines;
+    };
+    EXPECT_THAT(lines_of("Example Review", 12, 1), ElementsAre("Example R..."));
+    EXPECT_THAT(lines_of("Example Review", 14, 1), ElementsAre("Example Review"));
+    EXPECT_THAT(lines_of("Why far hills look blue", 9, 2), ElementsAre("Why far", "hills..."));
+    EXPECT_THAT(lines_of("One line\nand another", 12, 1), ElementsAre("One line..."));
+    EXPECT_THAT(lines_of("Why far hills", 9, 2), ElementsAre("Why far", "hills"));
+}
+
 TEST(Album, TilesKeepTheirPicturesShapes) {
     const auto arrange = [](std::vector<Size> pictures) { return arrange_album(pictures, 400, 4); };
     constexpr Size square{500, 500};

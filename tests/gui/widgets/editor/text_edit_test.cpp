@@ -365,4 +365,15 @@ TEST_F(TextEditTest, APlaceholderGivesWayToTheCursorUnlessItIsASearchFields) {
     }
 }
 
+/// A placeholder wider than its field ends in "..." after a word's letters rather than stopping mid-letter.
+TEST_F(TextEditTest, APlaceholderTooWideForItsFieldEndsInTheMark) {
+    constexpr std::string_view placeholder = "Write a message...";
+    start(MUIA_TextEdit_Placeholder(placeholder), MUIA_TextEdit_PlaceholderWhileActive(true));
+    resize_window(scaled(Size{400, 200}));
+    EXPECT_TRUE(shows(placeholder));
+    resize_window(scaled(Size{40, 200}));
+    EXPECT_FALSE(shows(placeholder));
+    EXPECT_THAT(screen_text(), testing::ContainsRegex("^W[a-z ]*[a-z]\\.\\.\\.$"));
+}
+
 } // namespace
