@@ -10,7 +10,8 @@
 // argument "threads" it starts the program (or with "threads empty" the empty window) seven times and tells, for the
 // median start, what each thread had taken of the processor by the moment the chats were painted, how long it had
 // waited for one, and the pages that it had faulted in: the start is mostly the main thread's work, which unlike the
-// time to the paint depends little on the load of the machine.
+// time to the paint depends little on the load of the machine. The rest of that start's time to the paint is the main
+// thread's sleep: for the window system, for another thread or for a file.
 
 #include "base/format.h"
 #include "core/service_settings.h"
@@ -114,20 +115,33 @@ int main(int count, char** words) {
             const size_t blank = desktop.count_pixels(chat_rows, white);
             return blank > row_pixels / 2 && (window_alone || blank < row_pixels * 9 / 10);
         };
-        std::vector<std::vector<ThreadUse>> starts;
+        struct Start {
+            double ms = 0; ///< From the program's start until the paint was seen.
+            std::vector<ThreadUse> uses;
+        };
+        std::vector<Start> starts;
         for (int run = 0; run < 8; ++run) {
-            std::optional<ChildProgram> program(std::in_place, path);
-            VERIFY(eventually_true(painted), "The program did not get there");
+            std::optional<ChildProgram> program;
+            const double seconds = seconds_of([&] {
+                program.emplace(path);
+                VERIFY(eventually_true(painted), "The program did not get there");
+            });
             if (run > 0) // the first fills the profile's caches
-                starts.push_back(thread_uses(program->process_id()));
+                starts.push_back({1000 * seconds, thread_uses(program->process_id())});
             program.reset();
             VERIFY(eventually_true([&] { return desktop.count_pixels(chat_rows, 0) == row_pixels; }), "A window stays");
         }
-        std::ranges::sort(starts, {}, [](const std::vector<ThreadUse>& uses) { return uses.front().cpu_ms; });
+        std::ranges::sort(starts, {}, [](const Start& start) { return start.uses.front().cpu_ms; });
+        const Start& median = starts[starts.size() / 2];
         std::printf("%-18s %9s %9s %8s\n", "thread", "cpu ms", "waited ms", "faults");
-        for (const ThreadUse& use : starts[starts.size() / 2])
+        for (const ThreadUse& use : median.uses)
             std::printf("%-18s %9.2f %9.2f %8lld\n", use.name.c_str(), use.cpu_ms, use.waited_ms,
                         static_cast<long long>(use.faults));
+        // What is left of the time to the paint, the main thread slept: for the window system, another thread or a
+        // file (and the paint took a moment to be seen).
+        const ThreadUse& main_thread = median.uses.front();
+        std::printf("painted after %.2f ms, the main thread asleep for %.2f ms of it\n", median.ms,
+                    median.ms - main_thread.cpu_ms - main_thread.waited_ms);
         return 0;
     }
 

@@ -139,6 +139,7 @@ bool may_be_overtaken(const WorkerMsg& command) {
     switch (command.code) {
     case WCMD_SET_TYPING:
     case WCMD_SAVE_DRAFT:
+    case WCMD_KEEP_TYPED:
     case WCMD_SET_ONLINE:
     case WCMD_GET_HISTORY:
     case WCMD_READ_HISTORY:

@@ -47,9 +47,21 @@ bool worker_report_failure(std::string_view what, const ApiStatus& status) {
     return !status.ok();
 }
 
-void worker_chat_change_failed(const WorkerMsg& command, const ApiStatus& status) {
+namespace {
+
+void post_chat_change_failed(const WorkerMsg& command, ApiResult rc, std::string_view error) {
     worker_post_event(WEVT_CHAT_CHANGE_FAILED,
-                      {.a = command.a, .b = command.code, .rc = command.b, .text = status.error});
+                      {.a = command.a, .b = command.code, .rc = rc, .text = format_text("%d %s", command.b, error)});
+}
+
+} // namespace
+
+void worker_chat_change_failed(const WorkerMsg& command, const ApiStatus& status) {
+    post_chat_change_failed(command, worker_failure_rc(status), status.error);
+}
+
+void worker_chat_change_failed(const WorkerMsg& command, ApiResult unusable) {
+    post_chat_change_failed(command, worker_failure_rc(unusable, false), {});
 }
 
 ApiResult worker_failure_rc(const ApiStatus& status, bool asked) {

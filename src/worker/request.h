@@ -40,5 +40,9 @@ void worker_report_result(std::string_view what, const ApiStatus& status);
 /// The same after a failure only. Returns whether it was one.
 bool worker_report_failure(std::string_view what, const ApiStatus& status);
 
-/// Tells the GUI that a change to a whole chat was refused or got no answer (WEVT_CHAT_CHANGE_FAILED).
+/// Tells the GUI that a change to a whole chat was refused or got no answer (WEVT_CHAT_CHANGE_FAILED), with
+/// `API_ERR_NOT_SENT` for a call whose request never left.
 void worker_chat_change_failed(const WorkerMsg& command, const ApiStatus& status);
+/// The same for a change that was not asked for, as the chat could not be reached (`worker_unusable_result`):
+/// without a connection, it is one whose request never left.
+void worker_chat_change_failed(const WorkerMsg& command, ApiResult unusable);

@@ -5,6 +5,8 @@
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/session/shell/main_window_access.h"
+#include "gui/widgets/list_panel/list_panel.h"
+#include "platform/desktop/mui/application.h"
 #include "platform/system/files.h"
 #include "support/program/program_test.h"
 
@@ -63,6 +65,12 @@ TEST_P(ScaleTest, TheChatListIsAsManyLinesWideAndShowsWholeNames) {
     };
     if (!shows_in_rail("Outdoors")) {
         EXPECT_TRUE(line_above_settings()) << "the folders beyond the edge lie under the Settings entry";
+        // The scroll bar lies beside the entries: the selected one's ground stops short of the rail's edge.
+        const Rect selected = locate_in(box_of(rail), "All chats").box;
+        const Rect edge =
+            Rect::from_edges(box_of(rail).right() - scaled(2), selected.y, box_of(rail).right(), selected.bottom());
+        EXPECT_EQ(count_pixels(edge, draw_color(Slot::sidebar_selected_bg)), 0) << "the scroll bar covers no entry";
+        look("rail_scrolls");
         wheel(point_in(rail, 20, box_of(rail).height / 2), 3);
         EXPECT_TRUE(shows_in_rail("Outdoors")) << "the rail scrolls to its last folder";
         wheel(point_in(rail, 20, box_of(rail).height / 2), 10);
@@ -207,6 +215,54 @@ TEST_P(SmallScreenTest, TheNewGroupsNameFieldStaysAboveItsLine) {
     }
     ASSERT_GE(line_y, 0) << "no line under the field";
     EXPECT_EQ(count_pixels({below.x, line_y + 1, below.width, label.height}, draw_color(Slot::field_bg)), 0);
+}
+
+/// The first list in a window's tree.
+const ListPanel* list_in(const mui::Area& area) {
+    if (const auto* list = dynamic_cast<const ListPanel*>(&area))
+        return list;
+    if (const auto* group = dynamic_cast<const mui::Group*>(&area)) {
+        for (const auto& child : group->children()) {
+            if (const ListPanel* found = list_in(*child))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_P(SmallScreenTest, ADialogIsAsWideAsTheTextsOfItsRowsNeed) {
+    log_in();
+    await_text("Weekend Hikers");
+    // Calls lies below the rows in sight at the larger scales: the keys take the side menu there.
+    for (const uint16_t key : {RAWKEY_END, RAWKEY_UP, RAWKEY_UP, RAWKEY_UP, RAWKEY_UP, RAWKEY_RETURN})
+        meanwhile([this, key] { press_key(key); });
+    click(point_in(main_window().folder_bar_side, scaled(30), scaled(20)));
+    await_text("Kenji Mori");
+    await_worker();
+    screenshot(std::string("calls_") + GetParam().name);
+    mui::Window* window = nullptr;
+    for (mui::Window* open : mui::application().windows()) {
+        if (open->is_open() && open->get(MUIA_Window_Title) == std::string_view("Calls"))
+            window = open;
+    }
+    ASSERT_NE(window, nullptr);
+    const ListPanel* list = list_in(*window->root());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Rect::at({}, {1280, 860}).contains(window->box())) << "the window stays on the screen";
+    EXPECT_GE(window->box().width, scaled(1280 / 4)) << "a quarter of the screen at 100 %, growing with the scale";
+
+    // Each call's date in sight is shown whole, rather than cut with "..": the window's share of the screen grows
+    // with the scale, as the texts do.
+    int calls = 0;
+    for (int32_t index = 0; index < list->count(); ++index) {
+        const ListPanelEntry& entry = *list->entry(index);
+        const Rect row = list->entry_box(index).translated(window->box().origin());
+        if (entry.kind != ListKind::call || !box_of(list).contains(row))
+            continue;
+        ++calls;
+        EXPECT_TRUE(shows_in(row, entry.text2.view())) << entry.text2.view();
+    }
+    EXPECT_GT(calls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SmallScreenTest,

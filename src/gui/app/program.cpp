@@ -1,4 +1,5 @@
 #include "gui/app/program.h"
+#include "gui/app/beside_loop.h"
 
 #include "core/emoji.h"
 #include "core/system_info.h"
@@ -176,6 +177,8 @@ bool Program::run_pass(std::optional<Duration> patience) {
 
 void Program::dispatch(int32_t id) {
     if (id == MUIV_Application_ReturnID_Quit) {
+        if (!std::ranges::all_of(m_registry.m_quit_asked, [](const auto& ranked) { return ranked.second(); }))
+            return;
         m_application->call(MUIM_Application_Save);
         app_end(Ending::quit);
     } else if (const auto handler = m_registry.m_ids.find(id); handler != m_registry.m_ids.end()) {
@@ -220,11 +223,15 @@ bool Program::wait_and_serve(SignalMask input_signals, std::optional<Duration> p
 void Program::pump_events() {
     run_in_order(m_registry.m_batch_begin);
     while (std::unique_ptr<WorkerMsg> event = gui_take_event()) {
-        if (const auto handler = m_registry.m_events.find(event->code); handler != m_registry.m_events.end())
-            handler->second(*event);
+        handle_event(*event);
         ReplyMsg(std::move(event));
     }
     run_in_order(m_registry.m_batch_end);
+}
+
+void Program::handle_event(WorkerMsg& event) {
+    if (const auto handler = m_registry.m_events.find(event.code); handler != m_registry.m_events.end())
+        handler->second(event);
 }
 
 void Program::refresh_pictures() {
@@ -238,6 +245,29 @@ void Program::refresh_pictures() {
 
 bool Program::offer_escape() const {
     return std::ranges::any_of(m_registry.m_escape, [](const auto& ranked) { return ranked.second(); });
+}
+
+SignalMask Program::serve_beside(const std::function<bool(WorkerMsg&)>& take) {
+    if (gui_timer_take())
+        run_in_order(m_registry.m_tick);
+    // A batch only when events have come, as in the main loop, which pumps when the port signals.
+    if (std::unique_ptr<WorkerMsg> event = gui_take_event()) {
+        run_in_order(m_registry.m_batch_begin);
+        for (; event; event = gui_take_event()) {
+            if (!take(*event))
+                handle_event(*event);
+            ReplyMsg(std::move(event));
+        }
+        run_in_order(m_registry.m_batch_end);
+    }
+    SignalMask signals = 0;
+    if (m_application)
+        m_application->serve_beside_input(signals);
+    return signals | port_signal(gui_reply_port()) | gui_timer_signal();
+}
+
+SignalMask app_serve_beside(const std::function<bool(WorkerMsg&)>& take) {
+    return program().serve_beside(take);
 }
 
 void app_return_id(ReturnId id) {

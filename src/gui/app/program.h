@@ -3,6 +3,7 @@
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
 #include "worker/protocol/client.h"
+#include "worker/protocol/message.h"
 
 namespace mui {
 class Application;
@@ -49,6 +50,7 @@ private:
     friend void app_pictures_arrived(PictureScope scope);
     friend void app_end(Ending ending);
     friend const ToolTypes& app_tool_types();
+    friend SignalMask app_serve_beside(const std::function<bool(WorkerMsg&)>& take);
 
     void read_settings();
     void forget_settings();
@@ -59,6 +61,8 @@ private:
     void dispatch(int32_t id);
     bool wait_and_serve(SignalMask input_signals, std::optional<Duration> patience);
     void pump_events();
+    void handle_event(WorkerMsg& event);
+    SignalMask serve_beside(const std::function<bool(WorkerMsg&)>& take);
     void refresh_pictures();
     bool offer_escape() const;
 

@@ -73,6 +73,8 @@ public:
 
     /// After every input call, with or without a return id.
     void on_after_input(Rank rank, Step step) { m_after_input.emplace(rank, std::move(step)); }
+    /// The user asks the program to quit: each says whether it may, in their order, and one that refuses ends the quit.
+    void on_quit_asked(Rank rank, std::function<bool()> may_quit) { m_quit_asked.emplace(rank, std::move(may_quit)); }
     /// The handler says whether it took the key; see `app_escape`.
     void on_escape(Rank rank, std::function<bool()> handler) { m_escape.emplace(rank, std::move(handler)); }
     /// The timer of gui_timer.h has come back.
@@ -134,6 +136,7 @@ private:
     Ranked<Step> m_after_input, m_tick, m_batch_begin, m_batch_end;
     Ranked<Step> m_shutdown, m_exit;
     Ranked<std::function<bool()>> m_escape;
+    Ranked<std::function<bool()>> m_quit_asked;
     Ranked<std::function<void(const PictureRefresh&)>> m_pictures;
     std::vector<SignalSource> m_signal_sources;
     std::vector<Step> m_resets;

@@ -1,5 +1,6 @@
 #include "gui/kit/window_kit.h"
 
+#include "gui/draw/scale.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/screen.h"
 #include "texts/kit.h"
@@ -37,13 +38,37 @@ bool shares_place(const Dialog& dialog) {
         dialogs(), [&](const Dialog& other) { return &other != &dialog && other.window && other.id == dialog.id; });
 }
 
+/// A dialog's share of the work area, in pixels, grows with the scale as its contents do, which follow the font: at
+/// 200 % it is twice as wide and as high as at 100 % on the same screen, and at 150 % 20/13 as much, as the font of 20
+/// is. Its contents are then laid out as at 100 %. Zero for what the contents ask.
+int scaled_share(int percent, int work_area_length) {
+    if (percent <= 0)
+        return 0;
+    return static_cast<int>(int64_t{work_area_length} * percent * screen().font().height()
+                            / (int64_t{100} * design_font_height));
+}
+
+/// Gives the window its first size, from the screen as it is when it opens. The window takes a length as pixels of an
+/// unscaled desktop, which it scales to within a pixel of `pixels`; it keeps the size within the room and no smaller
+/// than its contents ask.
+void share_screen(const Dialog& dialog, mui::Window& window) {
+    const Rect work_area = screen().work_area();
+    const auto unscaled = [](int pixels) {
+        const int scale = screen().scale_percent();
+        return mui::WindowLength{.pixels = (pixels * 100 + scale - 1) / scale};
+    };
+    window.set(MUIA_Window_Width, unscaled(scaled_share(dialog.width, work_area.width)));
+    window.set(MUIA_Window_Height, unscaled(scaled_share(dialog.height, work_area.height)));
+}
+
 /// Two windows of one id share their place, but each opens at its own size: the one it had last, at first the one
 /// it is made with.
 void give_own_size(const Dialog& dialog, mui::Window& window) {
     const Rect box = window.box();
     const Rect work_area = screen().work_area();
-    const Size made{dialog.width > 0 ? work_area.width * dialog.width / 100 : box.width,
-                    dialog.height > 0 ? work_area.height * dialog.height / 100 : window.root()->min_max().height.def};
+    const Size made{dialog.width > 0 ? scaled_share(dialog.width, work_area.width) : box.width,
+                    dialog.height > 0 ? scaled_share(dialog.height, work_area.height)
+                                      : window.root()->min_max().height.def};
     const Size wanted = dialog.own_size.value_or(made);
     if (wanted == box.size())
         return;
@@ -172,6 +197,8 @@ void open_dialog(mui::Window* window, mui::Area* focus) {
     } else {
         const Dialog* dialog = dialog_of(window);
         mui::Window* opener = dialog && dialog->covers_opener ? active_dialog() : nullptr;
+        if (dialog)
+            share_screen(*dialog, *window);
         window->set(MUIA_Window_Open, true);
         if (dialog && is_open(window) && window->get(MUIA_Window_SizeGadget) && shares_place(*dialog))
             give_own_size(*dialog, *window);

@@ -22,7 +22,9 @@
 struct DialogSpec {
     TextId title;
     std::string_view id = {}; ///< Under which its place is remembered.
-    int width = 0;            ///< In percent of the screen; 0 for what the contents ask.
+    /// In percent of the work area at 100 %, growing with the desktop's scale as the contents do (with the font),
+    /// within the work area; 0 for what the contents ask. Never smaller than the contents need.
+    int width = 0;
     int height = 0;
     std::optional<ReturnId> close_id = {}; ///< What the close gadget and Esc raise; without one they close the window.
     /// Opened from another dialog, such as a list of people to pick from a page, it stands in for that dialog a while:

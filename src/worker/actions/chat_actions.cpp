@@ -8,6 +8,7 @@
 #include "worker/actions/actions.h"
 #include "worker/dialogs/uncertain.h"
 #include "worker/info/chat_info.h"
+#include "worker/not_sent.h"
 #include "worker/protocol/dialogs.h"
 #include "worker/request.h"
 
@@ -57,14 +58,18 @@ void wk_chat_delete(WorkerMsg& command) {
         worker_post_event(WEVT_DIALOG_GONE, {.a = command.a});
 }
 
+/// The GUI is told the service's error name, and `API_ERR_NOT_SENT` for a request that never left.
 void clear_history(WorkerMsg& command) {
     const auto [first, last] = split_once(command.text, ' ');
-    ApiStatus status = worker_unusable_result();
-    if (const auto peer = request_peer(command.a))
-        status = api_messages_delete_history(main_connection(), *peer, command.b != 0, leading_integer(first),
-                                             leading_integer(last));
-    worker_post_event(WEVT_HISTORY_CLEARED,
-                      {.a = command.a, .rc = status.rc, .text = status.ok() ? "" : error_or_no_answer(status)});
+    const auto peer = request_peer(command.a);
+    const ApiStatus status = peer ? api_messages_delete_history(main_connection(), *peer, command.b != 0,
+                                                                leading_integer(first), leading_integer(last))
+                                  : ApiStatus(worker_unusable_result());
+    if (!status.ok())
+        worker_report("Verlauf leeren fehlgeschlagen: %s", error_or_no_answer(status));
+    worker_post_event(WEVT_HISTORY_CLEARED, {.a = command.a,
+                                             .rc = status.ok() ? API_OK : worker_failure_rc(status, peer.has_value()),
+                                             .text = status.error});
 }
 
 ptrdiff_t pinned_beside(const DialogEntry& row) {

@@ -7,10 +7,12 @@
 #include "api/contacts.h"
 #include "api/invite_links.h"
 #include "api/media_sending.h"
+#include "api/peer_info.h"
 #include "api/peer_lookup.h"
 #include "api/reactions.h"
 #include "base/ascii.h"
 #include "mtproto/answer_intake.h"
+#include "tl/flag_bits.h"
 #include "tl/object.h"
 #include "worker/admin/admin.h"
 #include "worker/admin/managed_chat.h"
@@ -18,6 +20,10 @@
 #include "worker/dialogs/invites.h"
 #include "worker/dialogs/opening.h"
 #include "worker/dialogs/rows.h"
+#include "worker/registry.h"
+#include "worker/session/session.h"
+
+#include <vector>
 
 namespace {
 
@@ -26,6 +32,53 @@ constexpr size_t rank_size = 256;
 constexpr size_t most_custom_reactions = 16;
 constexpr int32_t history_for_new_members = 100;
 constexpr ApiResult continued_by_invite{static_cast<int32_t>(OpenFailure::join_by_invite)};
+constexpr size_t most_uncertain_blocks = 32;
+
+/// A block or an unblock that the service did not answer, on this connection after this many messages had come on it.
+/// It may have been made all the same.
+struct UncertainBlock {
+    DialogIndex dialog = no_dialog;
+    RawInputPeer user;
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    bool waits_for_the_service() const {
+        const MtpConnection& connection = main_connection();
+        return socket_serial == connection.socket_serial && frames == connection.session.recv_count;
+    }
+};
+
+thread_local std::vector<UncertainBlock> uncertain_blocks; ///< Oldest first; one for each chat.
+
+void note_uncertain_block(DialogIndex dialog, const RawInputPeer& user) {
+    std::erase_if(uncertain_blocks, [&](const UncertainBlock& block) { return block.dialog == dialog; });
+    if (uncertain_blocks.size() >= most_uncertain_blocks)
+        uncertain_blocks.erase(uncertain_blocks.begin());
+    uncertain_blocks.push_back({dialog, user, main_connection().socket_serial, main_connection().session.recv_count});
+}
+
+/// Asks whether each user whose block went unanswered is blocked, once the service has spoken since, and shows the
+/// answer: the chat's row, its panel and its composer follow it.
+void learn_uncertain_blocks() {
+    if (uncertain_blocks.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    const std::vector<UncertainBlock> noted = std::exchange(uncertain_blocks, {});
+    for (const UncertainBlock& block : noted) {
+        if (block.waits_for_the_service() || !worker_connected()) {
+            uncertain_blocks.push_back(block);
+            continue;
+        }
+        const ApiValue<PeerFullInfo> info = api_peer_get_full_info(main_connection(), block.user);
+        if (info.rc == API_ERR_TRANSPORT) {
+            note_uncertain_block(block.dialog, block.user);
+        } else if (info.ok() && worker_dialog(block.dialog)) {
+            Flags<BlockChange> change = BlockChange::by_own_action;
+            change.set(BlockChange::blocked, (info.value.flags & tl_flag::user_full::blocked) != 0);
+            worker_report("Sperre ohne Antwort: wie der Dienst sie hat");
+            wk_chat_peer_row(block.dialog, change);
+        }
+    }
+}
 
 /// Numbered from 1.
 constexpr uint32_t report_reasons[] = {
@@ -55,6 +108,8 @@ ApiStatus set_blocked(ManagedChat& chat, std::string_view) {
     change.set(BlockChange::blocked, blocked);
     if (status.ok())
         wk_chat_peer_row(chat.dialog, change);
+    if (status.rc == API_ERR_TRANSPORT)
+        note_uncertain_block(chat.dialog, chat.peer);
     return status;
 }
 
@@ -303,4 +358,6 @@ void wk_chat_profile_action(WorkerMsg& command) {
 
 void register_profile_actions(WorkerRegistry& registry) {
     registry.on_command(WCMD_PROFILE_ACTION, wk_chat_profile_action);
+    registry.on_after_command.add(learn_uncertain_blocks);
+    registry.on_dialogs_cleared.add([] { uncertain_blocks.clear(); });
 }

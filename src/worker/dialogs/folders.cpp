@@ -19,10 +19,25 @@ constexpr size_t title_size = 64;
 
 using FolderPeers = std::vector<InputPeerEntry>;
 
+/// Where a connection stood when a change of the folders went unanswered: on which socket, after how many messages.
+struct UnansweredAt {
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    static UnansweredAt now() { return {main_connection().socket_serial, main_connection().session.recv_count}; }
+    bool waits_for_the_service() const {
+        const MtpConnection& connection = main_connection();
+        return socket_serial == connection.socket_serial && frames == connection.session.recv_count;
+    }
+};
+
 struct FoldersState {
     DialogFilters filters;
     bool loaded = false;
     FolderPeers unknown_chats; ///< The service has no dialog for these, so they are not asked for again.
+    /// A change that the service did not answer, and may have made all the same: the folders are asked for again
+    /// once it has spoken since.
+    std::optional<UnansweredAt> unanswered;
 };
 
 thread_local FoldersState state;
@@ -199,6 +214,8 @@ void wk_dlg_update_filter(WorkerMsg& command) {
         return;
     if (const ApiStatus status = worker_connected() ? save_folder(*edit) : API_ERR_TRANSPORT; !status.ok()) {
         worker_report_result("updateDialogFilter", status);
+        if (status.rc == API_ERR_TRANSPORT)
+            state.unanswered = UnansweredAt::now();
         const FolderChange change = edit->remove ? FolderChange::removed : FolderChange::saved;
         return worker_post_event(WEVT_FOLDER_SAVED, {.b = change, .rc = status.rc, .text = status.error});
     }
@@ -217,8 +234,27 @@ void save_order(WorkerMsg& command) {
     // The folders are sent again as the service holds them, so that the list shows their real order.
     if (worker_report_failure("updateDialogFiltersOrder", status))
         worker_post_event(WEVT_FOLDER_SAVED, {.b = FolderChange::ordered, .rc = status.rc, .text = status.error});
-    if (worker_connected())
+    if (status.rc == API_ERR_TRANSPORT)
+        state.unanswered = UnansweredAt::now();
+    else if (worker_connected())
         wk_dlg_get_filters();
+}
+
+/// The folders as the service holds them, once it has spoken since a change went unanswered; asked for again if that
+/// goes unanswered too.
+void learn_unanswered_change() {
+    if (!state.unanswered || state.unanswered->waits_for_the_service() || !worker_connected()
+        || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    state.unanswered.reset();
+    worker_report("Ordner: Aenderung ohne Antwort, werden neu geholt");
+    if (const ApiStatus status = load_filters(); !status.ok()) {
+        if (status.rc == API_ERR_TRANSPORT)
+            state.unanswered = UnansweredAt::now();
+        return;
+    }
+    post_folders();
+    fetch_missing_chats();
 }
 
 } // namespace
@@ -234,5 +270,6 @@ void register_folders(WorkerRegistry& registry) {
     registry.on_command(WCMD_FOLDER_UPDATE, wk_dlg_update_filter);
     registry.on_command(WCMD_FOLDER_ORDER, save_order);
     registry.on_logged_in.add(wk_dlg_get_filters);
+    registry.on_after_command.add(learn_unanswered_change);
     registry.on_teardown.add([] { state = {}; });
 }

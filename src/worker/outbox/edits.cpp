@@ -6,9 +6,14 @@
 #include "crypto/guarded_file.h"
 #include "crypto/master_key.h"
 #include "platform/system/files.h"
+#include "tl/long_text.h"
+#include "tl/message.h"
+#include "worker/history/emitter.h"
 #include "worker/loop.h"
+#include "worker/not_sent.h"
 #include "worker/outbox/outbox.h"
 #include "worker/outbox/sealed_image.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/registry.h"
 #include "worker/request.h"
@@ -34,6 +39,7 @@ struct KeptEdit {
     std::string markup;
     bool of_earlier_run = false; ///< Found in the file at the start: sent once more, and told when it fails.
     bool unanswered = false;     ///< Sent, and not answered: sent once more when the service has spoken since.
+    bool told = false;           ///< The user has heard that it got no answer.
 
     bool is_of(const KeptEdit& other) const {
         return peer == other.peer && thread_id == other.thread_id && message_id == other.message_id;
@@ -155,6 +161,29 @@ std::optional<KeptEdit> kept_form(DialogIndex dialog, int32_t message_id, std::s
     return KeptEdit{row->peer, row->thread_id, message_id, std::string(markup)};
 }
 
+/// The GUI shows the edit with its new text while it waits, as the service will have it.
+void show_waiting(DialogIndex dialog, const KeptEdit& edit) {
+    const OutgoingText text = wk_text_markup_to_entities(edit.markup);
+    TlMessage message;
+    message.id = edit.message_id;
+    message.out = true;
+    message.peer = edit.peer;
+    tl_message_set_text(message, text.text);
+    wk_outbox_read_entities(text.entities, message);
+    const std::unique_ptr<CVChatMsg> shown = wk_hist_build_message(message, dialog);
+    worker_post_event(
+        WEVT_EDIT_SHOWN,
+        {.a = dialog, .b = edit.message_id, .rc = to_underlying(EditStage::waits), .data = attach(std::move(*shown))});
+}
+
+/// The edit no longer waits: the service has its text, or the message keeps what the service had.
+void show_end(DialogIndex dialog, int32_t message_id, const ApiStatus& status) {
+    const bool made = status.ok() || contains(status.error, "MESSAGE_NOT_MODIFIED");
+    worker_post_event(
+        WEVT_EDIT_SHOWN,
+        {.a = dialog, .b = message_id, .rc = to_underlying(made ? EditStage::made : EditStage::not_made)});
+}
+
 /// Lets the kept edit go, unless a newer one of the same message has taken its place.
 void forget(const KeptEdit& answered) {
     const size_t before = state.edits.size();
@@ -164,55 +193,72 @@ void forget(const KeptEdit& answered) {
         save();
 }
 
-ApiStatus send_edit(DialogIndex dialog, int32_t message_id, std::string_view markup) {
+/// What became of one try of an edit: its status, and the rc that tells it (`API_ERR_NOT_SENT` when its request never
+/// left, for want of a connection or as it could not be sent).
+struct Try {
+    ApiStatus status;
+    ApiResult rc;
+};
+
+Try send_edit(DialogIndex dialog, int32_t message_id, std::string_view markup) {
     const auto peer = request_peer(dialog);
-    if (!peer)
-        return worker_unusable_result();
+    if (!peer) {
+        const ApiStatus status = worker_unusable_result();
+        return {status, worker_failure_rc(status, false)};
+    }
     const OutgoingText text = wk_text_markup_to_entities(markup);
     const EntityScope entities(text);
-    return api_messages_edit_message(main_connection(), *peer, message_id, text.text);
+    const ApiStatus status = api_messages_edit_message(main_connection(), *peer, message_id, text.text);
+    return {status, worker_failure_rc(status)};
 }
 
 /// Says so when the edit was refused or got no answer; a text that it has already is no failure.
-void tell(DialogIndex dialog, int32_t message_id, const ApiStatus& status) {
+void tell(DialogIndex dialog, int32_t message_id, const Try& tried) {
+    const ApiStatus& status = tried.status;
     if (status.ok() || contains(status.error, "MESSAGE_NOT_MODIFIED"))
         return;
     worker_report("Bearbeiten fehlgeschlagen: %s", error_or_no_answer(status));
-    worker_post_event(WEVT_EDIT_FAILED, {.a = dialog, .b = message_id, .text = status.error});
+    worker_post_event(WEVT_EDIT_FAILED, {.a = dialog, .b = message_id, .rc = tried.rc, .text = status.error});
 }
 
 /// An edit that got no answer stays kept, the user's text with it, and goes once more as soon as the service has
-/// spoken since, until the service answers it or refuses it. Returns whether it was let go.
-bool settle(const KeptEdit& edit, const ApiStatus& status) {
+/// spoken since, until the service answers it or refuses it; `told` says whether the user has heard of it. Returns
+/// whether it was let go.
+bool settle(const KeptEdit& edit, const ApiStatus& status, bool told) {
     if (status.rc != API_ERR_TRANSPORT) {
         forget(edit);
         return true;
     }
     const auto kept = std::ranges::find_if(
         state.edits, [&](const KeptEdit& other) { return other.is_of(edit) && other.markup == edit.markup; });
-    if (kept != state.edits.end())
+    if (kept != state.edits.end()) {
         kept->unanswered = true;
+        kept->told = told;
+    }
     state.silence = Silence::now();
     return false;
 }
 
-/// An edit made while not connected is told as failed too: it is kept only until its answer, not for later. One that
-/// a quit cut off has had no answer: it stays kept, and goes at the next start as one that a kill cut off. One that
-/// got no answer is told once, and kept to go again.
+/// An edit made while not connected is told as failed too, and as not made where its request never left: it is kept
+/// only until its answer, not for later. One that a quit cut off has had no answer: it stays kept, and goes at the
+/// next start as one that a kill cut off. One that got no answer while connected is told once, and kept to go again.
 void edit_message(WorkerMsg& command) {
     const std::string markup(command_text(command));
     wk_edit_keep(command.a, command.b, markup);
-    const ApiStatus status = send_edit(command.a, command.b, markup);
-    if (status.rc == API_ERR_TRANSPORT && worker_quitting()) {
+    const Try tried = send_edit(command.a, command.b, markup);
+    if (tried.status.rc == API_ERR_TRANSPORT && worker_quitting()) {
         worker_report("Bearbeitung von Nachricht %ld geht beim naechsten Start", command.b);
         return;
     }
-    const bool unanswered = status.rc == API_ERR_TRANSPORT && worker_connected();
-    if (const std::optional<KeptEdit> edit = kept_form(command.a, command.b, markup); edit && unanswered)
-        settle(*edit, status);
-    else
-        wk_edit_answered(command.a, command.b, markup);
-    tell(command.a, command.b, status);
+    const bool unanswered = tried.status.rc == API_ERR_TRANSPORT && worker_connected();
+    if (const std::optional<KeptEdit> edit = kept_form(command.a, command.b, markup); edit && unanswered) {
+        settle(*edit, tried.status, true);
+        // Whether it left or its time ran out before its turn, it goes again: it is not known yet to be made or not.
+        return tell(command.a, command.b, {tried.status, API_ERR_TRANSPORT});
+    }
+    wk_edit_answered(command.a, command.b, markup);
+    show_end(command.a, command.b, tried.status);
+    tell(command.a, command.b, tried);
 }
 
 /// The edits that a kill cut off go once more as soon as a session is up, and those that got no answer once the service
@@ -231,14 +277,18 @@ void resend_earlier() {
         if (next == state.edits.end() || !worker_connected())
             return;
         const KeptEdit edit = *next;
-        const bool told_before = edit.unanswered;
         next->of_earlier_run = next->unanswered = false; // tried now, and kept below only if unanswered again
         const DialogIndex dialog = wk_outbox_dialog_of(edit.peer, edit.thread_id);
         worker_report("Bearbeitung von Nachricht %ld geht erneut", edit.message_id);
-        const ApiStatus status = send_edit(dialog, edit.message_id, edit.markup);
-        const bool let_go = settle(edit, status);
-        if (let_go || !told_before)
-            tell(dialog, edit.message_id, status);
+        const Try tried = send_edit(dialog, edit.message_id, edit.markup);
+        // One kept to go again is no failure yet when it never left, and one that got no answer is told once.
+        const bool let_go = tried.status.rc != API_ERR_TRANSPORT;
+        const bool telling = let_go || (!edit.told && tried.rc != API_ERR_NOT_SENT);
+        settle(edit, tried.status, edit.told || telling);
+        if (let_go)
+            show_end(dialog, edit.message_id, tried.status);
+        if (telling)
+            tell(dialog, edit.message_id, tried);
         if (!let_go)
             return;
     }
@@ -268,6 +318,7 @@ void wk_edit_keep(DialogIndex dialog, int32_t message_id, std::string_view marku
     std::erase_if(state.edits, [&](const KeptEdit& kept) { return kept.is_of(*edit); });
     if (state.edits.size() >= most_edits)
         state.edits.erase(state.edits.begin());
+    show_waiting(dialog, *edit);
     state.edits.push_back(std::move(*edit));
     save();
 }

@@ -16,7 +16,8 @@ class WorkerRegistry;
 
 inline constexpr std::string_view edits_file = "edits.bin";
 
-/// Keeps the edit of a message, with its markup, until `wk_edit_answered`; a newer edit of it takes its place.
+/// Keeps the edit of a message, with its markup, until `wk_edit_answered`; a newer edit of it takes its place. The GUI
+/// is shown its new text as waiting (`EditShown`), and hears when it no longer waits.
 void wk_edit_keep(DialogIndex dialog, int32_t message_id, std::string_view markup);
 
 /// The service has answered the edit, or the user has been told that it is not known whether it was made.

@@ -1,5 +1,6 @@
 #include "worker/outbox/outbox.h"
 
+#include "api/dialogs.h"
 #include "api/media_sending.h"
 #include "api/sending.h"
 #include "base/ascii.h"
@@ -15,6 +16,7 @@
 #include "tl/entities.h"
 #include "tl/long_text.h"
 #include "tl/message.h"
+#include "worker/dialogs/chat_list.h"
 #include "worker/history/emitter.h"
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
@@ -35,6 +37,7 @@ namespace {
 constexpr size_t file_size_max = 8 << 20;
 constexpr size_t most_waiting = 1000;
 constexpr size_t sealed_start_size = 64;
+constexpr int most_pages_asked = 10; ///< Of the chat list at once, for the chats of waiting messages.
 
 /// Refusals that only say "not now".
 constexpr int32_t flood_wait = 420;
@@ -46,6 +49,7 @@ enum class Outcome {
     refused,   ///< Sending it again would not help.
     later,     ///< The service asks us to wait.
     no_answer, ///< Perhaps performed: the same random id goes again on the next connection.
+    unplaced,  ///< Its chat or topic is not known yet: it waits, and goes once it is.
 };
 
 struct OutboxState {
@@ -59,6 +63,8 @@ struct OutboxState {
     /// The entries that the last write that succeeded holds. Until the next one succeeds, the others are unsaved.
     std::unordered_set<int32_t> on_disk;
     bool not_saved = false;
+    /// Entries whose chat or topic had no row when they were to be shown: they are shown as soon as it has one.
+    std::unordered_set<int32_t> unplaced;
 };
 
 thread_local OutboxState state;
@@ -182,19 +188,26 @@ DialogIndex dialog_of(const OutboxEntry& entry) {
     return wk_outbox_dialog_of(entry.peer, entry.thread_id);
 }
 
-/// The entities that we send, read back the way the service's would be.
 void take_entities(const OutboxEntry& entry, TlMessage& message) {
-    api_set_entities(entry.entities);
-    TlWriter sent;
-    tl_write_entities(sent);
-    api_set_entities({});
-    TlReader reader{sent.data()};
-    tl_decode_entities(reader, message);
+    wk_outbox_read_entities(entry.entities, message);
+}
+
+/// Whether the entry waits for its date, which it does outside the chat's history and its row: the service keeps it
+/// among the chat's scheduled messages once it has it. One that the service refused is shown failed, with its Retry
+/// and Delete.
+bool waits_for_date(const OutboxEntry& entry) {
+    return entry.schedule_date != 0 && entry.state == SendState::sending;
 }
 
 void show(const OutboxEntry& entry) {
     const DialogIndex dialog = dialog_of(entry);
-    if (dialog == no_dialog || entry.to_welcome())
+    if (dialog == no_dialog) {
+        if (state.unplaced.insert(entry.id).second)
+            worker_report("Ausgang: Chat von %d noch nicht bekannt", entry.id);
+        return;
+    }
+    state.unplaced.erase(entry.id);
+    if (entry.to_welcome() || waits_for_date(entry))
         return;
     TlMessage message;
     message.id = entry.id;
@@ -382,6 +395,8 @@ std::optional<Outcome> look_up_quote(OutboxEntry& entry, DialogIndex dialog) {
 Outcome send_entry(OutboxEntry entry) {
     const OwnOptions options(entry);
     const DialogIndex dialog = dialog_of(entry);
+    if (dialog == no_dialog)
+        return Outcome::unplaced;
     const DialogPeer resolved = wk_peer_input_peer(dialog);
     if (!resolved.ok()) {
         worker_report("Ausgang: Chat nicht erreichbar rc=%d", resolved.rc);
@@ -415,7 +430,22 @@ OutboxEntry* find(int32_t id) {
     return found == state.entries.end() ? nullptr : &*found;
 }
 
+/// Shows the entries whose chat or topic has got a row since they were to be shown.
+void place_waiting() {
+    if (state.unplaced.empty())
+        return;
+    const std::vector<int32_t> waiting(state.unplaced.begin(), state.unplaced.end());
+    for (const int32_t id : waiting) {
+        const OutboxEntry* entry = find(id);
+        if (!entry)
+            state.unplaced.erase(id);
+        else if (dialog_of(*entry) != no_dialog)
+            show(*entry);
+    }
+}
+
 void remove(int32_t id) {
+    state.unplaced.erase(id);
     std::vector<OutboxEntry> finished;
     std::erase_if(state.entries, [&](OutboxEntry& entry) {
         if (entry.id != id)
@@ -449,6 +479,29 @@ void refuse(const OutboxEntry& refused) {
     }
 }
 
+/// A chat that a start did not load, far down the list, comes with a later page of it, which is asked for while a
+/// waiting message needs the chat: the main list's first, then the archive's. The rows join the chat list as a scroll
+/// would have brought them. Once both lists are complete, a message whose chat is in neither keeps waiting.
+void load_unknown_chats() {
+    const auto lacks_chat = [](int32_t id) {
+        const OutboxEntry* entry = find(id);
+        return entry && wk_outbox_dialog_of(entry->peer, 0) == no_dialog;
+    };
+    const MtpConnection& connection = main_connection();
+    for (int page = 0; page < most_pages_asked && worker_connected(); ++page) {
+        if (std::ranges::none_of(state.unplaced, lacks_chat))
+            return;
+        const int32_t folder = !connection.list_complete ? main_folder : archive_folder;
+        if (folder == archive_folder && connection.archive_complete)
+            return;
+        const DialogIndex before = worker_dialog_count();
+        worker_load_dialog_page(folder);
+        if (worker_dialog_count() == before
+            && (folder == main_folder ? !connection.list_complete : !connection.archive_complete))
+            return; // no answer: the next flush asks again
+    }
+}
+
 /// Sends what waits, oldest first. What stays unanswered holds back those behind it, which keeps their order.
 void flush() {
     if (state.flushing || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
@@ -457,6 +510,10 @@ void flush() {
     if (mtp_now() < state.paused_until)
         return;
     state.flushing = true;
+    if (!state.unplaced.empty()) {
+        load_unknown_chats();
+        place_waiting();
+    }
     for (size_t index = 0; index < state.entries.size() && worker_connected();) {
         const OutboxEntry entry = state.entries[index];
         if (entry.state != SendState::sending) {
@@ -476,6 +533,8 @@ void flush() {
         } else if (outcome == Outcome::refused) {
             refuse(entry);
             ++index;
+        } else if (outcome == Outcome::unplaced) {
+            ++index; // what waits for another chat goes meanwhile
         } else {
             if (outcome == Outcome::later)
                 state.paused_until = mtp_now() + pause_after_flood_wait;
@@ -533,8 +592,12 @@ void retry(WorkerMsg& command) {
         }
     }
     save();
-    for (const int32_t id : again)
-        show(*find(id));
+    for (const int32_t id : again) {
+        const OutboxEntry& entry = *find(id);
+        show(entry);
+        if (waits_for_date(entry))
+            post_gone(entry); // out of the history again
+    }
     state.paused_until = 0;
     worker_reconnect_now();
     flush();
@@ -671,6 +734,26 @@ void seal_plain_copies() {
     }
 }
 
+/// A topic's or a comment thread's row is made when it is opened, and so a start finds none for what was written there.
+/// The row made for it here holds what sending needs, the chat and the thread's id, which is a topic's own id; opening
+/// the topic or the thread later finds it and sets up the rest. None while the chat itself is not known.
+DialogIndex thread_row_of(const PeerEntry& peer, int32_t thread_id) {
+    if (thread_id <= 0 || thread_id == pending_topic_thread || thread_id == saved_subchat_thread)
+        return no_dialog;
+    const DialogIndex chat = wk_outbox_dialog_of(peer, 0);
+    const TlChat* group = chat != no_dialog ? wk_peer_find_chat(peer) : nullptr;
+    if (!group)
+        return no_dialog;
+    const bool is_forum = group->is_forum;
+    const DialogIndex thread = wk_dlg_append(peer, thread_id);
+    DialogEntry& row = *worker_dialog(thread);
+    row.topic_id = is_forum ? thread_id : 0;
+    row.parent_index = chat;
+    row.thread_value = -1;
+    row.mute_until = worker_dialog(chat)->mute_until;
+    return thread;
+}
+
 } // namespace
 
 bool wk_outbox_keep_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {
@@ -770,8 +853,21 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
 }
 
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {
-    const DialogIndex dialog = thread_id != 0 ? worker_dialog_index_topic(peer, thread_id) : worker_dialog_index(peer);
-    return dialog != no_dialog || thread_id != 0 ? dialog : wk_dlg_index_for_peer(peer);
+    if (thread_id == 0) {
+        const DialogIndex dialog = worker_dialog_index(peer);
+        return dialog != no_dialog ? dialog : wk_dlg_index_for_peer(peer);
+    }
+    const DialogIndex dialog = worker_dialog_index_topic(peer, thread_id);
+    return dialog != no_dialog ? dialog : thread_row_of(peer, thread_id);
+}
+
+void wk_outbox_read_entities(std::span<const OutgoingEntity> entities, TlMessage& message) {
+    api_set_entities(entities);
+    TlWriter sent;
+    tl_write_entities(sent);
+    api_set_entities({});
+    TlReader reader{sent.data()};
+    tl_decode_entities(reader, message);
 }
 
 void register_outbox(WorkerRegistry& registry) {
@@ -785,6 +881,7 @@ void register_outbox(WorkerRegistry& registry) {
     registry.on_command(WCMD_OUTBOX_RETRY, retry);
     registry.on_command(WCMD_OUTBOX_DELETE, delete_message);
     registry.on_logged_in.add(load);
+    registry.on_after_command.add(place_waiting);
     registry.on_after_command.add(flush);
     registry.on_tick_begin.add([] {
         if (state.not_saved)

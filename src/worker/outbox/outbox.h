@@ -12,6 +12,7 @@
 #include "worker/protocol/sending.h"
 
 class WorkerRegistry;
+struct TlMessage;
 
 inline constexpr std::string_view outbox_file = "outbox.bin";
 
@@ -113,7 +114,11 @@ void wk_outbox_seal_copies();
 /// which ends no draft, does not count.
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
 
-/// The row of a chat, or of one of its topics, that a kept message or draft belongs to; made when need be.
+/// The row of a chat, or of one of its topics or comment threads, that a kept message or draft belongs to; made when
+/// need be, a thread's from its chat's. `no_dialog` while the chat is not known.
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id);
+
+/// Gives the message these entities, read back the way the service's own would be.
+void wk_outbox_read_entities(std::span<const OutgoingEntity> entities, TlMessage& message);
 
 void register_outbox(WorkerRegistry& registry);

@@ -216,8 +216,9 @@ struct CVChatMsg {
     SenderTagKind sender_tag_kind = SenderTagKind::plain;
     bool skeleton = false;                  ///< The content is not loaded: bars stand in for the text.
     SendState send_state = SendState::sent; ///< Not `sent` only for the outbox's records, whose ids are below 0.
-    bool unsaved = false;   ///< An outbox record that the disk could not take: it is lost if the program ends now.
-    bool doc_waits = false; ///< While downloading: the part it waits for is late, so it waits for the service.
+    bool unsaved = false;    ///< An outbox record that the disk could not take: it is lost if the program ends now.
+    bool doc_waits = false;  ///< While downloading: the part it waits for is late, so it waits for the service.
+    bool edit_waits = false; ///< Its text is that of an edit that the service has not answered yet.
 
     bool is_outgoing() const { return flags.has(MessageFlag::outgoing); }
     bool is_service() const { return flags.has(MessageFlag::service); }

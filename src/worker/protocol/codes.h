@@ -64,7 +64,8 @@ enum WorkerCode : int32_t {
     WEVT_PIN_LIMIT = 68,      ///< a: how many are pinned in the full list.
     WCMD_ARCHIVE_DIALOG = 69, ///< b: 1 into the archive, 0 out of it. -> WEVT_DIALOG_FLAGS or _CHAT_CHANGE_FAILED.
     /// A change to a chat failed. a: dialog (-1 for the order of the pinned chats), b: its command (67, 69, 71, 73, 75
-    /// or 109), rc: the command's b, text: the error; empty, the service did not answer.
+    /// or 109), rc (API_ERR_NOT_SENT when the request never left), text: the command's b and the error, as words; an
+    /// empty error, the service did not answer.
     WEVT_CHAT_CHANGE_FAILED = 398,
     WEVT_DIALOG_FLAGS = 70,      ///< a: dialog, b: 1 archived.
     WCMD_MUTE_DIALOG = 71,       ///< b: 1 mute, 0 unmute. -> WEVT_MUTE_CHANGED or WEVT_CHAT_CHANGE_FAILED.
@@ -127,7 +128,7 @@ enum WorkerCode : int32_t {
     WCMD_FIND_BY_DATE = 125,    ///< b: a date. -> WEVT_FOUND_BY_DATE.
     WEVT_FOUND_BY_DATE = 126,   ///< a: dialog, b: the first message at or after the date (0: none), rc.
     WCMD_CLEAR_HISTORY = 129,   ///< b: 1 for everyone, text: "first last" dates (0: no bound). -> WEVT_HISTORY_CLEARED.
-    WEVT_HISTORY_CLEARED = 130, ///< a: dialog, rc, error.
+    WEVT_HISTORY_CLEARED = 130, ///< a: dialog, rc (API_ERR_NOT_SENT when the request never left), text: the error.
     WEVT_MSG_COUNTERS = 210,    ///< a: dialog, b: CounterChange bits, data: a CVChatMsg with its id and reply counters.
     WEVT_READ_INBOX = 223,      ///< a: dialog, b: messages still unread.
     WEVT_CONTENTS_READ = 224,   ///< a: dialog or -1, b: message id.
@@ -158,12 +159,12 @@ enum WorkerCode : int32_t {
 
     // Actions on messages; b is the message id
     WCMD_EDIT_MESSAGE = 59,        ///< Long text: the new text with its markup. -> WEVT_EDIT_FAILED if it fails.
-    WEVT_EDIT_FAILED = 396,        ///< a: dialog, b as sent, text: the error; empty, the service did not answer.
+    WEVT_EDIT_FAILED = 396,        ///< a: dialog, b as sent, rc, text: the error; empty, the service did not answer.
     WCMD_DELETE_MESSAGES = 60,     ///< text: "1" for everyone, else "0". -> WEVT_MSG_DELETED or _DELETE_FAILED.
     WEVT_DELETE_FAILED = 397,      ///< a: dialog, b: the first message kept, text as for WEVT_EDIT_FAILED.
     WCMD_VOTE = 61,                ///< text: the options in hexadecimal, with blanks; empty retracts. -> as 62.
     WCMD_CLOSE_POLL = 62,          ///< data: the message's PollBlock. -> WEVT_POLL_CHANGE_FAILED if it fails.
-    WEVT_POLL_CHANGE_FAILED = 399, ///< a: dialog, b as sent, rc: PollChange, text as for WEVT_EDIT_FAILED.
+    WEVT_POLL_CHANGE_FAILED = 399, ///< a: dialog, b as sent, rc, text: the PollChange and the error, as words.
     WCMD_ADD_POLL_OPTION = 63,     ///< text: the option.
     WEVT_POLL_OPTION_FAILED = 64,  ///< a: PollOptionFailure.
     WCMD_REMOVE_POLL_OPTION = 65,  ///< text: the option in hexadecimal. -> as 62.
@@ -466,6 +467,14 @@ enum WorkerCode : int32_t {
     /// A search of a forum's topics by title (WCMD_TOPIC_SEARCH) that the service refused or did not answer. a: the
     /// forum, rc: the ApiResult, API_ERR_TRANSPORT without an answer; text: the query as sent.
     WEVT_TOPIC_SEARCH_FAILED = 452,
+
+    /// Where an edit of a message stands, for its bubble: a: dialog, b: the message id, rc: EditStage; data while it
+    /// waits: a CVChatMsg with the new text and its entities as the service will have them.
+    WEVT_EDIT_SHOWN = 455,
+
+    /// Keeps on disk what the composer holds for chat a, a moment after typing stopped, until its draft is kept; b: 0
+    /// when the chat's text was sent, and what was kept goes. Long text: the text with its markup.
+    WCMD_KEEP_TYPED = 467,
 
     /// The account's own number was not shared with a chat as a contact, which a bot's button asked for. a: the chat,
     /// rc, text: the error; rc API_ERR_TRANSPORT without an answer, API_ERR_BAD_ARG when the account has no number.

@@ -3,8 +3,11 @@
 #include "api/search.h"
 #include "base/ascii.h"
 #include "worker/appearance/emoji_documents.h"
+#include "worker/loop.h"
+#include "worker/not_sent.h"
 #include "worker/peers/forum_tables.h"
 #include "worker/peers/message_facts.h"
+#include "worker/registry.h"
 #include "worker/request.h"
 #include "worker/search/search.h"
 #include "worker/text/formats.h"
@@ -17,12 +20,19 @@ namespace {
 
 constexpr int32_t page_size = ChatRowList::most_rows;
 
+/// A first page asked for while there was no connection, to be searched once there is one.
+struct OfflineSearch {
+    DialogIndex forum = no_dialog;
+    std::string text;
+};
+
 struct ScopedSearch {
     std::string command_text;
     bool more = false;
     SearchCursor cursor = GlobalSearchOffset{};
     int32_t forum_offset_id = 0;
     int32_t forum_received = 0;
+    std::optional<OfflineSearch> offline;
 };
 thread_local ScopedSearch state;
 
@@ -59,7 +69,7 @@ ChatListRow hit_row(DialogIndex forum, const ForumTopicRecord& topic, const TlMe
 ApiResult search_forum(ChatRowList& page, DialogIndex forum, std::string_view sender_id, std::string_view query) {
     const auto peer = request_peer(forum);
     if (!peer)
-        return API_ERR_BAD_ARG;
+        return worker_connected() ? API_ERR_BAD_ARG : API_ERR_NOT_SENT;
     std::optional<RawInputPeer> sender;
     if (!sender_id.empty())
         sender = wk_peer_input_user(static_cast<uint64_t>(worker_scan_i64(sender_id)));
@@ -96,34 +106,54 @@ ApiResult search_scope(ChatRowList& page, DialogIndex forum, std::string_view te
     return API_ERR_BAD_ARG;
 }
 
-ApiResult fill_page(ChatRowList& page, const WorkerMsg& command) {
-    const std::string_view text = command.text;
-    if (std::ranges::count(text, '\t') < 2 || !worker_connected())
+/// Without a connection nothing is asked: the answer is `API_ERR_NOT_SENT`.
+ApiResult fill_page(ChatRowList& page, DialogIndex forum, bool further, std::string_view text) {
+    if (std::ranges::count(text, '\t') < 2)
         return API_ERR_BAD_ARG;
-    if (command.b == 0) {
+    if (!worker_connected())
+        return API_ERR_NOT_SENT;
+    if (!further) {
         state = {.command_text = std::string(text)};
     } else if (text != state.command_text || !state.more) {
         page.more = state.more;
         return API_OK;
     }
     // A page that did not come is no end: it may be asked for again.
-    const ApiResult result = search_scope(page, command.a, text);
+    const ApiResult result = search_scope(page, forum, text);
     if (result == API_OK)
         state.more = page.more;
     return result;
 }
 
-void wk_search_scoped(WorkerMsg& command) {
+/// A first page that could not be asked for offline is searched as soon as there is a connection again, unless
+/// another search came since; the GUI takes the answer only while it still shows that search.
+void search(DialogIndex forum, bool further, std::string_view text) {
     ChatRowList page;
-    const ApiResult result = fill_page(page, command);
-    worker_post_event(
-        WEVT_SCOPED_SEARCH,
-        {.a = command.a, .b = command.b, .rc = result, .text = command.text, .data = attach(std::move(page))});
+    const ApiResult result = fill_page(page, forum, further, text);
+    if (!further)
+        state.offline.reset();
+    if (!further && result == API_ERR_NOT_SENT && !worker_connected())
+        state.offline = OfflineSearch{forum, std::string(text)};
+    worker_post_event(WEVT_SCOPED_SEARCH,
+                      {.a = forum, .b = further, .rc = result, .text = text, .data = attach(std::move(page))});
+}
+
+void wk_search_scoped(WorkerMsg& command) {
+    search(command.a, command.b != 0, command.text);
+}
+
+void search_when_connected() {
+    if (!state.offline || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    const OfflineSearch waiting = *std::exchange(state.offline, std::nullopt);
+    worker_report("Suche in Chat %ld geht jetzt", waiting.forum);
+    search(waiting.forum, false, waiting.text);
 }
 
 } // namespace
 
 void register_scoped_search(WorkerRegistry& registry) {
     registry.on_command(WCMD_SCOPED_SEARCH, wk_search_scoped);
+    registry.on_after_command.add(search_when_connected);
     registry.on_logged_out.add([] { state = {}; });
 }

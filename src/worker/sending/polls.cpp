@@ -8,6 +8,7 @@
 #include "crypto/library.h"
 #include "crypto/master_key.h"
 #include "worker/history/emitter.h"
+#include "worker/not_sent.h"
 #include "worker/outbox/kept_poll.h"
 #include "worker/outbox/outbox.h"
 #include "worker/peers/records.h"
@@ -237,13 +238,17 @@ void learn_uncertain_polls() {
 }
 
 /// The poll stays as the service last showed it; the GUI forgets what was chosen for it. Without an answer the change
-/// may have been made: the poll is fetched once the service speaks again.
-void poll_change_failed(const WorkerMsg& command, PollChange change, std::string_view what, const ApiStatus& status) {
+/// may have been made: the poll is fetched once the service speaks again. One whose request never left (`asked` is
+/// false when no call was made) was not made, which the event's rc says.
+void poll_change_failed(const WorkerMsg& command, PollChange change, std::string_view what, const ApiStatus& status,
+                        bool asked) {
+    const ApiResult rc = worker_failure_rc(status, asked);
     worker_report("%s fehlgeschlagen: %s", what, error_or_no_answer(status));
-    if (status.error.empty())
+    if (status.error.empty() && rc != API_ERR_NOT_SENT)
         note_uncertain(command.a, command.b);
-    worker_post_event(WEVT_POLL_CHANGE_FAILED,
-                      {.a = command.a, .b = command.b, .rc = to_underlying(change), .text = status.error});
+    worker_post_event(
+        WEVT_POLL_CHANGE_FAILED,
+        {.a = command.a, .b = command.b, .rc = rc, .text = format_text("%d %s", to_underlying(change), status.error)});
 }
 
 void wk_send_vote(WorkerMsg& command) {
@@ -260,7 +265,7 @@ void wk_send_vote(WorkerMsg& command) {
     if (!status.ok())
         poll_change_failed(command, change,
                            change == PollChange::vote ? std::string_view("Abstimmen") : "Stimme zurückziehen"_l1,
-                           status);
+                           status, peer.has_value());
 }
 
 void close_poll(WorkerMsg& command) {
@@ -272,7 +277,7 @@ void close_poll(WorkerMsg& command) {
         peer ? api_messages_close_poll(main_connection(), *peer, command.b, wk_text_poll_of_block(*poll))
              : worker_unusable_result();
     if (!status.ok())
-        poll_change_failed(command, PollChange::close, "Umfrage beenden", status);
+        poll_change_failed(command, PollChange::close, "Umfrage beenden", status, peer.has_value());
 }
 
 void wk_send_add_poll_option(WorkerMsg& command) {
@@ -293,7 +298,7 @@ void remove_poll_option(WorkerMsg& command) {
     const ApiStatus status =
         peer ? api_messages_delete_poll_option(main_connection(), *peer, command.b, option) : worker_unusable_result();
     if (!status.ok())
-        poll_change_failed(command, PollChange::remove_option, "Option entfernen", status);
+        poll_change_failed(command, PollChange::remove_option, "Option entfernen", status, peer.has_value());
 }
 
 } // namespace

@@ -69,7 +69,14 @@ void wk_post_transfer_outcome(DialogIndex dialog, bool sent, Flags<SendFileFlag>
 /// have carried it out, and its message is fetched with the chat's missed updates once the service speaks again.
 void wk_send_unanswered(DialogIndex dialog, const ApiStatus& status);
 
+/// Where the composer's text is kept between the pauses of typing and the chat's draft (typed_keep.cpp).
+inline constexpr std::string_view typed_file = "typed.bin";
+
+/// The chat's draft has been kept: what the composer held for it goes.
+void wk_typed_let_go(DialogIndex dialog);
+
 void register_text_sending(WorkerRegistry& registry);
+void register_typed_keep(WorkerRegistry& registry); ///< By `register_text_sending`.
 void register_file_sending(WorkerRegistry& registry);
 void register_media_sending(WorkerRegistry& registry);
 void register_forwarding(WorkerRegistry& registry);

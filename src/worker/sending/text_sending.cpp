@@ -16,6 +16,7 @@ namespace {
 /// slow, outlasts the program.
 void save_draft(WorkerMsg& command) {
     constexpr size_t longest_row_draft = 127;
+    wk_typed_let_go(command.a);
     if (wk_draft_replaced(command.a, command_text(command)))
         return worker_report("Entwurf: von einer gesendeten Nachricht ersetzt");
     const UnixTime date = wk_draft_keep(command.a, command_text(command));
@@ -133,7 +134,9 @@ void register_text_sending(WorkerRegistry& registry) {
     registry.on_command(WCMD_SAVE_DRAFT, save_draft);
     registry.keep_when_held(WCMD_SAVE_DRAFT, [](const WorkerMsg& command) {
         wk_draft_keep(command.a, command_text(command), DraftTurn::held);
+        wk_typed_let_go(command.a);
     });
+    register_typed_keep(registry);
     registry.on_command(WCMD_SET_TYPING, set_typing);
     registry.on_command(WCMD_QUOTE_REPLY, quote_reply);
     registry.on_command(WCMD_SET_SEND_OPTIONS, set_send_options);

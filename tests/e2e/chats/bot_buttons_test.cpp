@@ -15,6 +15,7 @@ struct PressCase {
     std::function<void(localdc::TestServer&)> arrange;
     const char* shown; ///< What tells that the box is there.
     const char* told;
+    const char* title = "Weekend"; ///< A failure's box is titled with the button that was pressed.
 };
 
 Json answer(Json fields) {
@@ -26,19 +27,21 @@ class BotButtonsTest : public ChatsTest {
 protected:
     Point weekend_button() { return locate_in(main_window().chat_view, "Weekend").box.center(); }
 
-    /// Presses the button and keeps what the box that follows says.
-    std::string press(const char* shown) {
+    /// Presses the button and keeps what the box that follows says, and its title.
+    std::pair<std::string, std::string> press(const char* shown) {
         const size_t asked_before = server.requests("messages.getBotCallbackAnswer").size();
         std::string told;
+        std::string title;
         meanwhile_when([&] { return shows(shown); },
                        [&] {
                            told = box_text();
+                           title = static_cast<const host::HeadlessWindow*>(desktop().active_window())->options().title;
                            press_key(RAWKEY_RETURN);
                        });
         click(weekend_button());
         await_request("messages.getBotCallbackAnswer", asked_before + 1);
         await([&] { return !told.empty(); });
-        return told;
+        return {told, title};
     }
 };
 
@@ -49,7 +52,7 @@ TEST_F(BotButtonsTest, APressedButtonTellsTheAnswerOrWhyThereIsNone) {
          [](localdc::TestServer& dc) {
              dc.answer("messages.getBotCallbackAnswer", answer({{"alert", true}, {"message", "Umbrellas out"}}));
          },
-         "Umbrellas", "Umbrellas out"},
+         "Umbrellas", "Umbrellas out", "Corvalen"},
         {"refused",
          [](localdc::TestServer& dc) {
              dc.fail_next("messages.getBotCallbackAnswer", {400, "BOT_RESPONSE_TIMEOUT"});
@@ -63,7 +66,9 @@ TEST_F(BotButtonsTest, APressedButtonTellsTheAnswerOrWhyThereIsNone) {
     for (const PressCase& press_case : cases) {
         SCOPED_TRACE(press_case.name);
         press_case.arrange(server);
-        EXPECT_THAT(press(press_case.shown), testing::HasSubstr(press_case.told));
+        const auto [told, title] = press(press_case.shown);
+        EXPECT_THAT(told, testing::HasSubstr(press_case.told));
+        EXPECT_EQ(title, press_case.title);
     }
 }
 

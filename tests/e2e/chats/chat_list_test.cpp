@@ -348,6 +348,54 @@ TEST_F(ChatChangeTest, AnUnansweredChangeThatWasMadeShowsOnceTheServiceSpeaks) {
     }
 }
 
+/// Every change of a chat's menu tells a wait that the service asks for as how long it is, in its own words, and the
+/// chat stays as it was.
+TEST_F(ChatChangeTest, AWaitAskedForIsToldForEveryChangeToAChat) {
+    for (const ChatChange& change : chat_changes) {
+        const std::string told = std::string(change.refused) + " (Too many tries. Please try again in 5 minutes.).";
+        const FailureCase row{{change.method, localdc::RpcError{420, "FLOOD_WAIT_300"}}, told};
+        expect_told_in_box(row, "", [&](const std::function<void()>& watch_box) {
+            meanwhile([&] { click(change.entry); });
+            if (change.confirmed)
+                meanwhile([&] { press_key(RAWKEY_RETURN); });
+            watch_box();
+            right_click(row_of(change.chat));
+        });
+        expect_chats_unchanged();
+    }
+}
+
+/// Without a connection no change of a chat leaves: each is told as not made, for that reason, and none is sent
+/// once the connection is back.
+TEST_F(ChatChangeTest, AChangeToAChatAskedForOfflineIsToldAsNotMade) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return std::ranges::count(window_titles(), "Connecting to Telegram ...") > 0; });
+    server.forget_requests();
+    for (const ChatChange& change : chat_changes) {
+        SCOPED_TRACE(change.entry);
+        std::string told;
+        meanwhile([&] { click(change.entry); });
+        if (change.confirmed)
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+        meanwhile_when([&] { return shows("could not be") || shows("did not answer"); },
+                       [&] {
+                           told = box_text();
+                           press_key(RAWKEY_RETURN);
+                       });
+        right_click(row_of(change.chat));
+        await([&] { return !told.empty(); });
+        EXPECT_THAT(told, testing::HasSubstr(std::string(change.refused) + " (no connection to Telegram)."));
+    }
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return std::ranges::count(window_titles(), "Connecting to Telegram ...") == 0; });
+    await_worker();
+    for (const ChatChange& change : chat_changes)
+        EXPECT_THAT(server.requests(change.method), testing::IsEmpty()) << change.method;
+    expect_chats_unchanged();
+}
+
 class LongChatListTest : public ChatListTest {
 protected:
     static constexpr size_t chat_count = 250;

@@ -1,4 +1,5 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/widgets/editor/text_edit.h"
 
@@ -429,6 +430,31 @@ TEST_F(MessageChangesTest, AnEditReachesTheOtherSideAndADeletionForEveryoneRemov
     await([&] { return !view_shows("Please!"); });
 }
 
+/// An edit shows its new text at once, with the clock of a waiting message in place of the ticks and without the mark
+/// of an edit, until the service has it; then it is marked as edited.
+TEST_F(MessageChangesTest, AnEditShowsAtOnceWithAClockUntilTheServiceHasIt) {
+    open_sam();
+    const auto shown = [&](int32_t id) -> const CVChatMsg* { return gui_msglist_lookup(gui_current_chat(), id); };
+
+    server.mishandle_next("messages.editMessage", localdc::Mishap::hold_answer);
+    pick_from_menu(message_with("head torch"), "Edit");
+    press_key(RAWKEY_END);
+    type(" Please!\n");
+    await_request("messages.editMessage");
+    const int32_t id = server.last_request("messages.editMessage")["id"];
+    await([&] { return view_shows("Please!"); });
+    ASSERT_NE(shown(id), nullptr);
+    EXPECT_TRUE(shown(id)->edit_waits);
+    EXPECT_FALSE(view_shows("edited"));
+    screenshot("edit_waits");
+
+    server.release_answers();
+    await([&] { return shown(id) != nullptr && !shown(id)->edit_waits && shown(id)->flags.has(MessageFlag::edited); });
+    EXPECT_TRUE(view_shows("Please!"));
+    EXPECT_TRUE(view_shows("edited"));
+    screenshot("edit_made");
+}
+
 /// A refused edit or deletion leaves the message as it was, and says so: nothing looks done that is not.
 TEST_F(MessageChangesTest, ARefusedEditOrDeletionIsToldAndTheMessageStaysAsItWas) {
     open_sam();
@@ -469,8 +495,8 @@ TEST_F(MessageChangesTest, AnEditOrDeletionThatGetsNoAnswerIsToldAsUncertain) {
     type(" Please!\n");
     await_request("messages.editMessage");
     await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer the edit"));
-    EXPECT_FALSE(view_shows("Please!"));
+    EXPECT_THAT(told, testing::HasSubstr("Telegram did not answer the edit. It is sent again"));
+    EXPECT_TRUE(view_shows("Please!")) << "kept, it waits to go again";
 
     told.clear();
     server.mishandle_next("messages.deleteMessages", localdc::Mishap::ignore);

@@ -49,8 +49,26 @@ TEST_F(OfflineChangesTest, AChangeAskedForOfflineIsToldAsNotMade) {
         EXPECT_THAT(told, testing::HasSubstr(change.told));
         EXPECT_TRUE(view_shows(change.message));
     }
+
+    // An edit, whose new text showed at once, goes back to the text that the service has.
+    std::string told;
+    meanwhile([&] { click("Edit"); });
+    right_click(message_with("head torch"));
+    press_key(RAWKEY_END);
+    meanwhile_when([&] { return shows("no connection") || shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    type(" Please!\n");
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("The message could not be edited (no connection to Telegram)."));
+    await([&] { return !view_shows("Please!"); });
+    EXPECT_TRUE(view_shows("head torch"));
+
     EXPECT_TRUE(server.requests("messages.deleteMessages").empty());
     EXPECT_TRUE(server.requests("messages.updatePinnedMessage").empty());
+    EXPECT_TRUE(server.requests("messages.editMessage").empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/clipboard.h"
+#include "gui/widgets/editor/input_group.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "platform/host/keys.h"
 
@@ -151,6 +152,19 @@ TEST_F(SharingTest, APostIsSharedWithSeveralChatsAtOnce) {
     EXPECT_EQ(newest_content(robin, peer("Family"))["message"], newest_content(sam, robin)["message"]);
     await([&] { return view_shows("Message forwarded to"); });
     EXPECT_TRUE(view_shows("Sam Okafor"));
+}
+
+/// The chip of Saved Messages among the recipients shows their sign, as their row does, not the account's own photo.
+TEST_F(SharingTest, TheChipOfSavedMessagesShowsTheirSign) {
+    open_chat("Field Notes", "above the fog");
+    click(share_button_of("3 comments"));
+    click_row("Saved Messages");
+    const Rect field = box_of(picker.share_window.recipients);
+    const Rect name = locate_in(field, "Saved Messages").box;
+    const Rect before_name = Rect::from_edges(field.x, name.y - name.height, name.x, name.bottom() + name.height);
+    screenshot("share_saved_messages_chip");
+    EXPECT_GT(count_pixels(before_name, 0x4E9CE4), before_name.height * 2) << "the blue disc of the bookmark";
+    press_key(RAWKEY_ESC);
 }
 
 /// When chosen chats are refused, the user hears which got nothing and why, and no notice says all went: one reason

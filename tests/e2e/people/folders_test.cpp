@@ -155,6 +155,36 @@ TEST_F(FoldersTest, AFolderThatIsRefusedOrUnansweredIsToldSo) {
     }
 }
 
+/// A change that the service made but did not answer is told as uncertain; once the service speaks again the folders
+/// are asked for, and the folder shows as the service has it.
+TEST_F(FoldersTest, AnUnansweredChangeThatWasMadeShowsOnceTheServiceSpeaks) {
+    open_editor("Outdoors");
+    press_key(RAWKEY_END);
+    type(" 2");
+    std::string told;
+    meanwhile_when([&] { return shows("did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    const size_t asked = server.requests("messages.getDialogFilters").size();
+    server.mishandle_next("messages.updateDialogFilter", localdc::Mishap::drop_after);
+    click(over_chat_view("Save"));
+    await([&] { return !told.empty(); });
+    EXPECT_THAT(told, testing::HasSubstr("it is not known whether the folder was saved"));
+    click(over_chat_view("Cancel"));
+    await([&] { return !has_window("Edit folder"); });
+
+    wait_until(
+        [&] {
+            advance(1s);
+            return shows_in(main_window().folder_bar_side, "Outdoors 2");
+        },
+        "the folder as the service has it");
+    EXPECT_GT(server.requests("messages.getDialogFilters").size(), asked);
+    screenshot("folder_caught_up");
+}
+
 /// While the service does not answer, the editor says that it waits, and nothing is shown as saved.
 TEST_F(FoldersTest, TheEditorWaitsForTheServiceAndShowsThatItWaits) {
     open_editor("Outdoors");

@@ -213,6 +213,30 @@ TEST_F(InfoPanelTest, ABlockWithoutAnAnswerIsToldAsUncertain) {
     EXPECT_FALSE(shows("UNBLOCK"));
 }
 
+/// A block that the service made but did not answer shows once the service speaks again: the panel offers to unblock,
+/// and the composer gives way to UNBLOCK, without the chat being opened again.
+TEST_F(InfoPanelTest, ABlockMadeWithoutAnAnswerShowsOnceTheServiceSpeaks) {
+    bool told = false;
+    meanwhile([this] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("Telegram did not answer"); },
+                   [&] {
+                       told = true;
+                       press_key(RAWKEY_RETURN);
+                   });
+    const size_t blocked_before = server.world()->users.at(robin).blocked.size();
+    server.mishandle_next("contacts.block", localdc::Mishap::drop_after);
+    click_in_info("Block user");
+    await([&] { return told; });
+    wait_until(
+        [&] {
+            advance(1s);
+            return shows("UNBLOCK") && info_shows("Unblock user");
+        },
+        "the block as the service has it");
+    EXPECT_EQ(server.world()->users.at(robin).blocked.size(), blocked_before + 1);
+    screenshot("block_caught_up");
+}
+
 /// A panel action that the service refuses is told in a box named after it, with the wait that the service asks
 /// for in words, and the panel stays as it was: before, one box said "The action failed" with the bare error name.
 TEST_F(InfoPanelTest, ARefusedActionIsToldUnderItsNameWithTheWait) {

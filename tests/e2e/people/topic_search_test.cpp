@@ -74,6 +74,25 @@ TEST_F(TopicSearchTest, ASearchThatFailsIsToldAndNotTakenForNothingFound) {
     EXPECT_FALSE(results_show("could not") || results_show("did not answer"));
 }
 
+/// A search typed while there is no connection is not told as refused: it says that nothing could be searched yet,
+/// and is made once the connection is back, while the search still shows.
+TEST_F(TopicSearchTest, ASearchTypedOfflineIsMadeOnceTheConnectionIsBack) {
+    open_search();
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return has_window("Connecting to Telegram ..."); });
+    type("clamps");
+    await([&] { return results_show("No connection to Telegram, so nothing was"); });
+    screenshot("topic_search_offline");
+    EXPECT_FALSE(results_show("The search failed"));
+    await_worker();
+
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return results_show("Does anyone have long"); });
+    EXPECT_FALSE(results_show("No connection"));
+}
+
 /// A search of the topics' titles that the service refuses or does not answer says so under the hits, whether topics
 /// shown already match or not, for as long as they are shown: otherwise the topics that it would have found would
 /// look like none. The next text is a new search.

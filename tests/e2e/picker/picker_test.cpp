@@ -9,6 +9,7 @@
 #include "gui/windows/picker/picker_view.h"
 #include "localdc/accounts.h"
 #include "localdc/seed/assets.h"
+#include "localdc/world/text.h"
 #include "platform/desktop/input.h"
 
 namespace {
@@ -69,6 +70,11 @@ protected:
     }
 
     bool m_script_scheduled = false;
+
+    /// For a step that waits for what a fault would hold back for good: true once it holds, or once the test has run
+    /// for far longer than it needs, so that it fails rather than waits forever.
+    bool or_late(bool ready) const { return ready || std::chrono::steady_clock::now() > m_deadline; }
+    const std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + 60s;
 
     struct ScriptStep {
         std::function<bool()> ready;
@@ -300,6 +306,44 @@ TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {
     server.take_violations();
 }
 
+/// The sets are looked for as their name is typed, without Return: before, the name stood over the recent stickers
+/// ("No stickers yet.") until Return. A name that finds nothing says so, and one failed search says that it failed.
+TEST_F(PickerTest, SetsAreFoundAsTheirNameIsTyped) {
+    add_owl_set();
+    open_sam();
+    bool found = false, none = false, failed = false;
+    then([&] { click(tab(1)); });
+    then([&] { click(search_field()); });
+    then([&] { type("owl"); });
+    const auto answered = [&](size_t searches) {
+        return picker_data().found_state != LoadState::loading
+               && server.requests("messages.searchStickerSets").size() == searches;
+    };
+    when([&] { return or_late(answered(3)); },
+         [&] {
+             found = shows("Night Owls") && !shows("Recently used");
+             screenshot("picker_sets_found_as_typed");
+             type("zz");
+         });
+    when([&] { return or_late(answered(5)); },
+         [&] {
+             none = shows("No sticker sets found.") && !shows("Night Owls");
+             server.fail_next("messages.searchStickerSets", {500, "INTERNAL"});
+             press_key(RAWKEY_BACKSPACE);
+         });
+    when([&] { return or_late(answered(6)); },
+         [&] {
+             failed = shows("Could not load stickers.");
+             screenshot("picker_set_search_failed");
+         });
+    close_picker();
+    open_picker();
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(none);
+    EXPECT_TRUE(failed);
+    server.take_violations();
+}
+
 /// A set shows as added only once the service has installed it, and a refusal is told in the picker, under the set,
 /// which can be added again: before, it showed "Added" at the click, and a refusal went only to the log.
 TEST_F(PickerTest, ASetShowsAddedOnceInstalledAndARefusalIsToldUnderIt) {
@@ -472,6 +516,37 @@ TEST_F(PickerTest, TheScrollBarIsDraggedAndAClickBesideItTurnsAPage) {
     close_picker();
     open_picker();
     EXPECT_EQ(picker_kept.offsets[0], most);
+}
+
+/// The program goes on while the picker is open: a message that comes shows in its row and in the view, and a lost
+/// connection in the window's title, with the picker still open. Before, all of it waited until the picker closed.
+TEST_F(PickerTest, TheWindowBehindGoesOnShowingWhatComesWhileThePickerIsOpen) {
+    constexpr std::string_view text = "Found it under the back seat";
+    open_sam();
+    const auto message_shown = [&] { return view_shows(text) && list_shows(text); };
+    const auto connecting = [&] { return std::ranges::count(window_titles(), "Connecting to Telegram ...") > 0; };
+    bool came = false, told = false, open_meanwhile = true;
+    then([&] { server.world()->post({.from = sam, .to = robin, .content = localdc::text_content(text)}); });
+    when([&] { return or_late(message_shown()); },
+         [&] {
+             came = message_shown();
+             open_meanwhile &= picker_is_open();
+             screenshot("picker_open_message_came");
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+         });
+    when([&] { return or_late(connecting()); },
+         [&] {
+             told = connecting();
+             open_meanwhile &= picker_is_open();
+             screenshot("picker_open_connecting");
+             press_key(RAWKEY_ESC);
+         });
+    open_picker();
+    EXPECT_TRUE(came) << "the message shows in its row and in the view while the picker is open";
+    EXPECT_TRUE(told) << "the title says that the program is connecting while the picker is open";
+    EXPECT_TRUE(open_meanwhile);
+    server.faults()->refuse_connections = false;
 }
 
 /// The picker's own loop runs the idle check, and the lock closes the picker.

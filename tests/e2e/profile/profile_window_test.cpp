@@ -296,4 +296,55 @@ TEST_F(ProfileWindowTest, ANameChangeWithoutAnAnswerIsToldAsUncertain) {
     EXPECT_TRUE(has_window("Edit your name"));
 }
 
+/// A save waits for the service's answer: meanwhile its editor sleeps and its title says that it waits, and the answer
+/// ends both, for each editor of the window.
+TEST_F(ProfileWindowTest, ASaveShowsThatItWaitsForTelegram) {
+    struct Case {
+        const char* row;    ///< Opens the editor; none for the Info window's bio.
+        const char* editor; ///< Its title.
+        const char* method;
+        std::function<void()> change;
+    };
+    // The username last: the window is known by the old one.
+    const Case cases[] = {
+        {nullptr, "Info", "account.updateProfile",
+         [&] {
+             click("Out of office, up a hill");
+             press_key(RAWKEY_END);
+             type(" again");
+         }},
+        {"Name", "Edit your name", "account.updateProfile", [&] { type("e"); }},
+        {"Birthday", "Your birthday", "account.updateBirthday", [&] { type("5.3"); }},
+        {"Username", "Username", "account.updateUsername",
+         [&] {
+             clear_field(9);
+             type("robin_walks");
+             await([&] { return shows("This username is available."); });
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.editor);
+        open_info();
+        if (test.row) {
+            click(test.row);
+            await([&] { return has_window(test.editor); });
+        }
+        test.change();
+        const std::string waiting = std::string(test.editor) + " - waiting for Telegram...";
+        const size_t asked = server.requests(test.method).size();
+        server.mishandle_next(test.method, localdc::Mishap::hold_answer);
+        if (std::string_view(test.editor) == "Your birthday")
+            press_key(RAWKEY_RETURN);
+        else
+            click("Save");
+        await_request(test.method, asked + 1);
+        EXPECT_TRUE(has_window(waiting));
+        screenshot(std::string("profile_saving_") + test.method + "_" + std::to_string(asked));
+        server.release_answers();
+        await([&] { return !has_window(waiting) && !has_window(test.editor); });
+        if (has_window("Info"))
+            press_key(RAWKEY_ESC);
+    }
+}
+
 } // namespace

@@ -3,9 +3,11 @@
 #include "core/palette.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
+#include "gui/draw/text.h"
 #include "gui/session/account/account.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "gui/windows/security/security_layout.h"
 #include "gui/windows/security/security_state.h"
 #include "platform/system/files.h"
 #include "support/program/program_test.h"
@@ -282,6 +284,15 @@ TEST_F(PasscodeTest, APasscodeThatTheDiskCannotTakeIsToldWithWhyAndTheOldOneHold
     EXPECT_TRUE(shows("Error saving value."));
     EXPECT_EQ(secwin_state().status, "Error saving value. There is no space left on the disk.");
     screenshot("passcode_disk_full");
+    {
+        // The window grows so that the error line and the artwork both fit.
+        const mui::Area& page = *secwin_state().page;
+        const Rect inner = page.inner_box();
+        const SecurityLayout shown =
+            secwin_layout(measuring_port(page.font()), page.font().height(), inner.width, inner.height);
+        EXPECT_GT(shown.picture.height, 0) << "the artwork stays";
+        EXPECT_LE(shown.content_height, inner.height) << "the button stays in the window";
+    }
     EXPECT_FALSE(gui_passcode_set());
     EXPECT_TRUE(shows("Create Local Passcode"));
     press_key(RAWKEY_ESC);

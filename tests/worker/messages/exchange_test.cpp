@@ -3,10 +3,15 @@
 #include "messages_test.h"
 #include "mtproto/app_settings.h"
 #include "platform/system/files.h"
+#include "worker/protocol/not_sent.h"
 #include "worker/protocol/places.h"
 #include "worker/protocol/reactions.h"
+#include "worker/protocol/records/polls.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/sending.h"
 #include "worker/protocol/stickers.h"
+
+#include <algorithm>
 
 using namespace std::string_view_literals;
 
@@ -40,6 +45,17 @@ protected:
             messages.push_back(line);
         }
         return messages;
+    }
+
+    /// The record of a poll change that failed, read as the GUI reads it.
+    static PollChangeFailed poll_change_of(const Event& event) {
+        WorkerMsg message;
+        message.code = event.code;
+        message.a = event.a;
+        message.b = event.b;
+        message.rc = event.rc;
+        message.text.append(event.text);
+        return seam_read<PollChangeFailed>(message);
     }
 
     Event await_transfer() {
@@ -153,6 +169,40 @@ TEST_F(Exchange, EditsAndDeletionsGoBothWays) {
     EXPECT_TRUE(seen[0].reply_placeholder);
 }
 
+/// An edit is shown at once with its new text, as the service will have it, until the service has it or refuses it.
+TEST_F(Exchange, AnEditIsShownAsWaitingUntilTheServiceAnswersIt) {
+    send(WCMD_SEND_MESSAGE, chat, 0, "Frist");
+    const int32_t own = await_message().id;
+    const struct {
+        const char* name;
+        std::optional<localdc::RpcError> refusal;
+        EditStage end;
+    } cases[] = {
+        {"made", std::nullopt, EditStage::made},
+        {"refused", localdc::RpcError{400, "MESSAGE_EDIT_TIME_EXPIRED"}, EditStage::not_made},
+        {"the text it has", localdc::RpcError{400, "MESSAGE_NOT_MODIFIED"}, EditStage::made},
+    };
+    for (const auto& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        if (edit.refusal)
+            server.fail_next("messages.editMessage", *edit.refusal);
+        send(WCMD_EDIT_MESSAGE, chat, own, bold + "First");
+        const Event waits = await(WEVT_EDIT_SHOWN);
+        EXPECT_EQ(waits.a, chat);
+        EXPECT_EQ(waits.b, own);
+        EXPECT_EQ(static_cast<EditStage>(waits.rc), EditStage::waits);
+        const CVChatMsg& shown = waits.record<CVChatMsg>();
+        EXPECT_EQ(shown.text, "First");
+        EXPECT_THAT(shown.entities, ElementsAre(ChatMsgEntity{0, 5, EntityKind::bold}));
+        // One taken while the worker was busy is shown as waiting once more when its turn comes.
+        const Event end = await(
+            WEVT_EDIT_SHOWN, [](const Event& event) { return static_cast<EditStage>(event.rc) != EditStage::waits; });
+        EXPECT_EQ(end.b, own);
+        EXPECT_EQ(static_cast<EditStage>(end.rc), edit.end);
+        EXPECT_FALSE(end.data.holds<CVChatMsg>());
+    }
+}
+
 TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     send(WCMD_SEND_MESSAGE, chat, 1, "Mine");
     const int32_t own = await_message().id;
@@ -172,7 +222,7 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     EXPECT_EQ(reaction.a, chat);
     EXPECT_EQ(reaction.text, "");
     send(WCMD_VOTE, chat, 1, "30");
-    EXPECT_EQ(await(WEVT_POLL_CHANGE_FAILED).rc, to_underlying(PollChange::vote));
+    EXPECT_EQ(poll_change_of(await(WEVT_POLL_CHANGE_FAILED)).change, PollChange::vote);
     settle();
     for (const std::string_view told :
          {"Bearbeiten fehlgeschlagen: keine Antwort"sv, "Löschen fehlgeschlagen: keine Antwort"_l1,
@@ -188,6 +238,62 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
                                "messages.updatePinnedMessage", "messages.sendReaction", "messages.sendVote"})
         EXPECT_THAT(server.requests(method), testing::IsEmpty()) << method;
     EXPECT_EQ(history_seen_by_sam().back().text, "Mine");
+}
+
+/// Without a connection no request leaves: each change is told as certainly not made, not as one that may have been.
+TEST_F(Exchange, AChangeWhoseRequestNeverLeftIsToldAsNotMade) {
+    send(WCMD_SEND_MESSAGE, chat, 0, "Mine");
+    const int32_t own = await_message().id;
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        WorkerCode told;
+        std::optional<PollChange> poll_change{};
+    } changes[] = {
+        {"an edit", [&] { send(WCMD_EDIT_MESSAGE, chat, own, "Changed"); }, WEVT_EDIT_FAILED},
+        {"a vote", [&] { send(WCMD_VOTE, chat, 1, "30"); }, WEVT_POLL_CHANGE_FAILED, PollChange::vote},
+        {"a retraction", [&] { send(WCMD_VOTE, chat, 1, ""); }, WEVT_POLL_CHANGE_FAILED, PollChange::retract_vote},
+        {"closing a poll", [&] { send_data(WCMD_CLOSE_POLL, chat, 1, attach(PollBlock{})); }, WEVT_POLL_CHANGE_FAILED,
+         PollChange::close},
+        {"muting the chat", [&] { send(WCMD_MUTE_DIALOG, chat, 1); }, WEVT_CHAT_CHANGE_FAILED},
+        {"clearing its history", [&] { send(WCMD_CLEAR_HISTORY, chat, 0, "0 0"); }, WEVT_HISTORY_CLEARED},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.ask();
+        const Event failure = await(change.told);
+        EXPECT_EQ(failure.rc, API_ERR_NOT_SENT);
+        if (change.told == WEVT_EDIT_FAILED) {
+            std::vector<EditStage> stages;
+            for (const Event& shown : take_all(WEVT_EDIT_SHOWN))
+                stages.push_back(static_cast<EditStage>(shown.rc));
+            stages.erase(std::ranges::unique(stages).begin(), stages.end()); // shown again when taken while busy
+            EXPECT_THAT(stages, ElementsAre(EditStage::waits, EditStage::not_made)) << "the old text comes back";
+        }
+        if (change.poll_change) {
+            const PollChangeFailed told = poll_change_of(failure);
+            EXPECT_EQ(told.change, *change.poll_change);
+            EXPECT_EQ(told.error, "");
+        }
+        if (change.told == WEVT_CHAT_CHANGE_FAILED) {
+            EXPECT_EQ(failure.b, WCMD_MUTE_DIALOG);
+            EXPECT_EQ(split_once(failure.text, ' ').first, "1") << "the command's b, to tell muting from unmuting";
+        }
+        if (change.told == WEVT_HISTORY_CLEARED) {
+            EXPECT_EQ(failure.text, "") << "no error name, and none of the log's words";
+        }
+    }
+
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+    settle();
+    EXPECT_THAT(server.requests("messages.editMessage"), testing::IsEmpty()) << "what was told as not made stays so";
+    EXPECT_THAT(server.requests("messages.getMessages"), testing::IsEmpty()) << "a poll not changed is not asked after";
 }
 
 TEST_F(Exchange, AForwardNamesItsAuthorAndInSavedMessagesComesFromThem) {
@@ -278,7 +384,8 @@ TEST_F(Exchange, APollWhoseChangeGotNoAnswerIsShownAsTheServiceHoldsIt) {
         ASSERT_TRUE(server.wait_for("messages.sendVote", ++votes));
         clock.advance(app_settings().receive_timeout);
         const Event failure = await(WEVT_POLL_CHANGE_FAILED);
-        EXPECT_EQ(failure.text, "") << "unanswered, not refused";
+        EXPECT_EQ(poll_change_of(failure).error, "") << "unanswered, not refused";
+        EXPECT_EQ(failure.rc, API_ERR_TRANSPORT) << "it went";
         tick();
         const CVChatMsg shown = await(WEVT_NEW_MSG, [&](const Event& event) {
                                     return event.record<CVChatMsg>().id == sent.id;
@@ -295,7 +402,7 @@ TEST_F(Exchange, APollWhoseChangeGotNoAnswerIsShownAsTheServiceHoldsIt) {
     server.fail_next("messages.sendVote", {400, "MESSAGE_POLL_CLOSED"});
     const size_t asked = server.requests("messages.getMessages").size();
     send(WCMD_VOTE, chat, sent.id, option(0));
-    EXPECT_EQ(await(WEVT_POLL_CHANGE_FAILED).text, "MESSAGE_POLL_CLOSED");
+    EXPECT_EQ(poll_change_of(await(WEVT_POLL_CHANGE_FAILED)).error, "MESSAGE_POLL_CLOSED");
     tick();
     EXPECT_THAT(take_all(WEVT_NEW_MSG), testing::IsEmpty());
     EXPECT_EQ(server.requests("messages.getMessages").size(), asked);

@@ -13,6 +13,7 @@
 #include "worker/outbox/edits.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/places.h"
+#include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
@@ -833,11 +834,14 @@ TEST_F(Outbox, AScheduledMessageAndQuotedRepliesWrittenOfflineGoOnceWithWhatWasC
     go_offline();
     const auto later = static_cast<int32_t>(current_unix_seconds() + 3600);
     send(WCMD_SET_SEND_OPTIONS, 0, later);
-    const int32_t scheduled = send_text_now("For later");
+    send(WCMD_SEND_MESSAGE, chat, 0, "For later");
     send(WCMD_SET_SEND_OPTIONS);
     send(WCMD_QUOTE_REPLY, chat, 1, "0 Hell");
     send(WCMD_SEND_MESSAGE, chat, 1, "Quoted offline");
-    const int32_t quoted = await_shown().id;
+    const CVChatMsg first_shown = await_shown(); // the scheduled message stands in no history
+    EXPECT_EQ(first_shown.text, "Quoted offline");
+    const int32_t quoted = first_shown.id;
+    const int32_t scheduled = quoted + 1; // the outbox's ids count down
     send(WCMD_QUOTE_REPLY, chat, 1, "1 ello");
     send_data(WCMD_SEND_FILE, chat, 1, attach(std::string("Quoted picture")), write_picture("RAM:Quoted.jpg"));
     const int32_t picture = await_shown().id;
@@ -861,6 +865,36 @@ TEST_F(Outbox, AScheduledMessageAndQuotedRepliesWrittenOfflineGoOnceWithWhatWasC
     EXPECT_EQ(files[0].body["reply_to"].value("quote_text", ""), "ello");
     EXPECT_EQ(files[0].body["reply_to"].value("quote_offset", -1), 1);
     EXPECT_THAT(at_the_service(), ElementsAre("Quoted offline", "Quoted picture"));
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// A scheduled message waits for the service outside the chat's history and the chat's row; refused, it is shown
+/// failed, where Retry takes it out of the history again until the service has it.
+TEST_F(Outbox, AScheduledMessageIsShownOnlyOnceRefused) {
+    go_offline();
+    const auto later = static_cast<int32_t>(current_unix_seconds() + 600);
+    send(WCMD_SET_SEND_OPTIONS, 0, later);
+    send(WCMD_SEND_MESSAGE, chat, 0, "In ten minutes");
+    send(WCMD_SET_SEND_OPTIONS);
+    settle();
+    EXPECT_THAT(take_all(WEVT_OUTBOX_MESSAGE), testing::IsEmpty());
+    EXPECT_TRUE(file_exists(outbox_file));
+
+    server.fail_next("messages.sendMessage", {400, "SCHEDULE_DATE_INVALID"});
+    server.faults()->refuse_connections = false;
+    tick();
+    const CVChatMsg failed = await_shown();
+    EXPECT_EQ(std::pair(failed.text, failed.send_state), std::pair(std::string("In ten minutes"), SendState::failed));
+
+    send(WCMD_OUTBOX_RETRY, chat, failed.id);
+    await_sent(failed.id); // out of the history while it goes again
+    await_sent(failed.id); // and the service has it
+    settle();
+    EXPECT_THAT(take_all(WEVT_OUTBOX_MESSAGE), testing::IsEmpty());
+    const auto texts = server.requests("messages.sendMessage");
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_EQ(texts[1].body.value("schedule_date", 0), later);
+    EXPECT_EQ(texts[1].body["random_id"], texts[0].body["random_id"]);
     EXPECT_FALSE(file_exists(outbox_file));
 }
 
@@ -1561,6 +1595,13 @@ TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
     }
     EXPECT_EQ(failed, ids);
     EXPECT_EQ(edits_on_disk().size(), ids.size()) << "each is kept until the service answers it";
+    const auto stages = [&] {
+        std::vector<EditStage> shown;
+        for (const Event& event : take_all(WEVT_EDIT_SHOWN))
+            shown.push_back(static_cast<EditStage>(event.rc));
+        return shown;
+    };
+    EXPECT_THAT(stages(), testing::Each(EditStage::waits)) << "each still waits, with its new text";
 
     server.faults()->stall = false;
     server.drop_connections();
@@ -1568,6 +1609,7 @@ TEST_F(Stalled, EachFailureIsToldWhenItsOwnWaitRunsOut) {
     settle();
     for (const int32_t id : ids)
         EXPECT_EQ(text_at_the_service(id), "edited") << id;
+    EXPECT_THAT(stages(), testing::ElementsAreArray(std::vector(ids.size(), EditStage::made)));
     EXPECT_THAT(take_all(WEVT_EDIT_FAILED), testing::IsEmpty()) << "each was told once";
     EXPECT_FALSE(guarded_file_exists(edits_file));
 }

@@ -279,11 +279,23 @@ void event_round_trip() {
     });
 }
 
+template <typename Place>
+constexpr bool holds_words = requires(const Place& place) {
+    place.members;
+};
+
+/// Whether some of the record's fields share a text as words.
+template <typename Fields>
+struct SharesWords : std::false_type {};
+template <typename Record, typename... Field>
+struct SharesWords<SeamFields<Record, Field...>> : std::bool_constant<(holds_words<Field> || ...)> {};
+
+/// An event whose fields share a text as words cannot take one text into each: it goes both ways, as a command does.
 template <typename Record, bool is_command>
 void round_trip() {
     if constexpr (NamesSeamFields<Record>) {
         SCOPED_TRACE(Record::binding.code);
-        if constexpr (is_command)
+        if constexpr (is_command || SharesWords<std::remove_cvref_t<decltype(Record::fields)>>::value)
             command_round_trip<Record>();
         else
             event_round_trip<Record>();

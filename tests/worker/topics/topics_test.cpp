@@ -1,5 +1,6 @@
 #include "worker/messages/messages_test.h"
 #include "worker/protocol/chat_row.h"
+#include "worker/protocol/not_sent.h"
 #include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/topics.h"
 #include "worker/protocol/translation.h"
@@ -221,6 +222,40 @@ TEST_F(TopicsTest, EverySearchPagesOnToItsLastHit) {
         send(WCMD_SCOPED_SEARCH, chat, 0, malformed);
         EXPECT_EQ(await(WEVT_SCOPED_SEARCH).rc, API_ERR_BAD_ARG);
     }
+}
+
+/// Offline nothing is asked, which is told as such and not as a refusal; the first page is searched once there is a
+/// connection again, unless another search came since.
+TEST_F(TopicsTest, ASearchAskedForOfflineIsMadeOnceConnected) {
+    open_forum(1);
+    say("otter");
+    settle();
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 0);
+    forget_events();
+
+    for (const char* query : {"0\t\tbadger", "0\t\totter"}) {
+        send(WCMD_SCOPED_SEARCH, chat, 0, query);
+        const Event offline = await(WEVT_SCOPED_SEARCH);
+        EXPECT_EQ(offline.rc, API_ERR_NOT_SENT);
+        EXPECT_EQ(offline.text, query);
+    }
+    send(WCMD_SCOPED_SEARCH, chat, 1, "0\t\totter");
+    EXPECT_EQ(await(WEVT_SCOPED_SEARCH).rc, API_ERR_NOT_SENT) << "a further page is not kept";
+    EXPECT_THAT(server.requests("messages.search"), testing::IsEmpty());
+
+    server.faults()->refuse_connections = false;
+    tick();
+    EXPECT_EQ(await(WEVT_CONNECTION).a, 1);
+    const Event found = await(WEVT_SCOPED_SEARCH);
+    EXPECT_EQ(found.rc, API_OK);
+    EXPECT_EQ(found.b, 0);
+    EXPECT_EQ(found.text, "0\t\totter");
+    EXPECT_EQ(found.record<ChatRowList>().rows.size(), 1U);
+    settle();
+    EXPECT_THAT(take_all(WEVT_SCOPED_SEARCH), testing::IsEmpty()) << "once, and only the last";
+    EXPECT_EQ(server.requests("messages.search").size(), 1U);
 }
 
 TEST_F(TopicsTest, NamesFindOwnAndPublicChats) {

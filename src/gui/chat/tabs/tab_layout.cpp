@@ -65,14 +65,22 @@ void TabLayout::lay_out_strip() {
 void TabLayout::lay_out_column() {
     m_column_width = measure_column_width();
     const int settings_height =
-        m_set.settings_label.empty() ? 0 : FolderTabs_SideTabHeight(m_set.settings_label) + m_pad;
+        m_set.settings_label.empty() ? 0 : FolderTabs_SideTabHeight(m_set.settings_label, m_size.width) + m_pad;
     m_region =
         Rect::from_edges(0, menu_height(), m_size.width, std::max(m_size.height - settings_height, menu_height()));
+    add_column_entries(m_size.width);
+    // Entries that scroll leave room for the thumb beside them, rather than lying under it.
+    if (max_scroll() > 0)
+        add_column_entries(m_size.width - thumb_room());
+}
 
+void TabLayout::add_column_entries(int width) {
+    m_entries.clear();
+    m_rests.clear();
     m_extent = m_pad;
-    const auto add = [this](std::string_view label) {
+    const auto add = [this, width](std::string_view label) {
         m_rests.push_back(m_extent - m_pad);
-        m_entries.push_back({0, m_region.y + m_extent - m_set.scroll, m_size.width, FolderTabs_SideTabHeight(label)});
+        m_entries.push_back({0, m_region.y + m_extent - m_set.scroll, width, FolderTabs_SideTabHeight(label, width)});
         m_extent += m_entries.back().height;
     };
     for (const BadgedTab& tab : m_set.tabs)
@@ -134,8 +142,8 @@ int TabLayout::measure_column_width() const {
     return std::clamp(widest_word + scaled(12), scaled(narrowest_column), scaled(widest_column));
 }
 
-std::vector<std::string> TabLayout::FolderTabs_WrapLabel(std::string_view label) const {
-    const int width = m_column_width - scaled(8);
+std::vector<std::string> TabLayout::FolderTabs_WrapLabel(std::string_view label, int entry_width) const {
+    const int width = (entry_width > 0 ? std::min(entry_width, m_column_width) : m_column_width) - scaled(8);
     std::vector<std::string> lines;
     for (label = trim(label); !label.empty() && lines.size() < most_label_lines;) {
         std::string_view line = whole_words(m_port, label, width);
@@ -152,8 +160,8 @@ std::vector<std::string> TabLayout::FolderTabs_WrapLabel(std::string_view label)
     return lines;
 }
 
-int TabLayout::FolderTabs_SideTabHeight(std::string_view label) const {
-    const int lines = static_cast<int>(FolderTabs_WrapLabel(label).size());
+int TabLayout::FolderTabs_SideTabHeight(std::string_view label, int width) const {
+    const int lines = static_cast<int>(FolderTabs_WrapLabel(label, width).size());
     return std::max(scaled(side_entry_height), scaled(40) + lines * m_font_height + scaled(8));
 }
 
@@ -217,6 +225,10 @@ int TabLayout::scroll_by_wheel(int scroll, int notches) const {
 
 bool TabLayout::shows_entry(Rect box) const {
     return m_rests.empty() || (box.y >= m_region.y && box.bottom() <= m_region.bottom());
+}
+
+int TabLayout::thumb_room() const {
+    return scaled(8);
 }
 
 Rect TabLayout::thumb_track() const {

@@ -65,8 +65,8 @@ public:
     // Of the column. An empty rectangle is a part that is not there.
 
     int FolderTabs_ColumnWidth() const { return m_column_width; }
-    /// Up to three lines; one that had to be cut ends in "..".
-    std::vector<std::string> FolderTabs_WrapLabel(std::string_view label) const;
+    /// Up to three lines for an entry `width` wide (the column's, if 0); one that had to be cut ends in "..".
+    std::vector<std::string> FolderTabs_WrapLabel(std::string_view label, int width = 0) const;
     Rect menu_area() const { return {0, 0, m_size.width, m_region.y}; }
     Rect settings_area() const { return Rect::from_edges(0, m_region.bottom(), m_size.width, m_size.height); }
     Rect FolderTabs_ScrollThumb() const;
@@ -78,12 +78,14 @@ private:
     void lay_out_column();
     void lay_out_grid();
     int measure_column_width() const;
-    int FolderTabs_SideTabHeight(std::string_view label) const;
+    int FolderTabs_SideTabHeight(std::string_view label, int width) const;
+    void add_column_entries(int width);
     int FolderTabs_TopTabWidth(const BadgedTab& tab) const;
     int menu_height() const;
     int grid_cell() const;
     int visible_extent() const;
     Rect thumb_track() const;
+    int thumb_room() const; ///< Beside entries that scroll.
 
     const TabSet& m_set;
     RastPort m_port;

@@ -99,7 +99,7 @@ struct TabPainter {
         const Point icon_at{box.center().x - icon_width(icon, font_height()) / 2, box.y + layout.scaled(6)};
         icon_draw(port, icon, icon_at, font_height(), color);
         Rect line{box.x, box.y + layout.scaled(40), box.width, font_height()};
-        for (const std::string& text : layout.FolderTabs_WrapLabel(label)) {
+        for (const std::string& text : layout.FolderTabs_WrapLabel(label, box.width)) {
             draw_text_centered(port, line, text, color);
             line.y = line.bottom();
         }

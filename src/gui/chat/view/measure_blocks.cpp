@@ -128,7 +128,7 @@ MetaLine build_meta(const ViewMetrics& metrics, const CVChatMsg& message) {
     if (message.flags.has(MessageFlag::pinned) && !message.is_service())
         meta.pin_w = metrics.icon_size(Icon::pinned_mark).width + metrics.font_h / 4;
     meta.width = meta.pin_w + meta.views_w + metrics.text_width(meta.text);
-    if (message.is_outgoing())
+    if (message.is_outgoing() || message.edit_waits) // the ticks, or the clock of what waits
         meta.width += metrics.ticks_w;
     return meta;
 }

@@ -251,7 +251,7 @@ void ItemPainter::draw_meta() {
     if (meta.views_w != 0)
         draw_label({draw_icon_at(rest.x, Icon::views), rest.y, meta.views_w, rest.height}, meta.views_text, ink);
     const int text_end = draw_label(rest.translated({meta.views_w, 0}), meta.text, ink);
-    if (m_message.send_state == SendState::sending)
+    if (m_message.send_state == SendState::sending || m_message.edit_waits)
         draw_icon_at(text_end + gap, Icon::sending_clock);
     else if (m_message.send_state == SendState::failed)
         draw_icon(Icon::send_failed,

@@ -8,6 +8,7 @@
 #include "gui/session/session.h"
 #include "gui/session/shell/main_window.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "platform/desktop/mui/timer.h"
 #include "worker/protocol/chat_row.h"
 
 #include <unordered_map>
@@ -23,6 +24,44 @@ std::unordered_map<DialogIndex, std::string> draft_store;
 /// here: saved, the start would take the place of the service's whole draft.
 std::unordered_set<DialogIndex> drafts_held_back;
 
+/// How long typing must stop before what the composer holds is kept on disk: a kill loses no more than that, and a
+/// pause costs one write, whatever was typed before it.
+constexpr Duration typed_keep_delay = 3s;
+
+/// The composer's text as the worker keeps it since the last pause, until the chat's draft is saved or sent.
+struct {
+    mui::Timer timer;
+    DialogIndex chat = no_dialog;
+    std::string text;
+} typed;
+
+void keep_typed_text() {
+    const DialogIndex chat = gui_current_chat();
+    if (!composing.draft_changed || chat == no_dialog || composing.edit || drafts_held_back.contains(chat)
+        || !gui_has_worker())
+        return;
+    const std::string_view plain = input_line().text();
+    std::string rich(plain.empty() ? plain : input_line().get(MUIA_TextEdit_RichText));
+    if (typed.chat == chat && typed.text == rich)
+        return;
+    if (session.send(KeepTyped{.chat = chat, .text = rich})) {
+        typed.chat = chat;
+        typed.text = std::move(rich);
+    }
+}
+
+void typed_in_composer() {
+    if (!composing.edit)
+        typed.timer.start_once(typed_keep_delay, keep_typed_text);
+}
+
+/// The chat's draft is being saved, which lets the kept text go.
+void typed_text_saved() {
+    typed.timer.stop();
+    typed.chat = no_dialog;
+    typed.text.clear();
+}
+
 void draftstore_set(DialogIndex chat, std::string_view text) {
     draft_store[chat] = text;
 }
@@ -37,8 +76,10 @@ void set_row_draft(DialogIndex chat, std::string_view draft, UnixTime date) {
 
 void gui_save_draft() {
     const DialogIndex chat = gui_current_chat();
+    typed.timer.stop();
     if (!composing.draft_changed || chat == no_dialog || !gui_has_worker() || composing.edit)
         return;
+    typed_text_saved();
     composing.draft_changed = false;
     const std::string_view plain = input_line().text();
     const std::string_view rich = plain.empty() ? plain : input_line().get(MUIA_TextEdit_RichText);
@@ -105,6 +146,10 @@ void save_last_draft() {
 } // namespace
 
 void clear_input_line() {
+    // The text has gone out: what was kept of it goes too, or the next start would make it the draft again.
+    if (typed.chat == gui_current_chat())
+        session.send(KeepTyped{.chat = typed.chat, .kept = false});
+    typed_text_saved();
     drafts_held_back.erase(gui_current_chat());
     draftstore_set(gui_current_chat(), {});
     set_row_draft(gui_current_chat(), {}, 0);
@@ -116,6 +161,7 @@ void clear_input_line() {
 void register_drafts(Registry& app) {
     app.owns(draft_store);
     app.owns(drafts_held_back);
+    app.owns(typed);
     app.on(chat_leaving, leave_chat);
     app.on(chat_opened, [](DialogIndex) { focus_input_line(); });
     app.on(chat_closed, [] { leave_chat(no_dialog, no_dialog); });
@@ -125,6 +171,7 @@ void register_drafts(Registry& app) {
         composing.replies_elsewhere.erase(chat);
     });
     app.on(main_window_deactivated, gui_save_draft);
+    app.on(compose_typed, typed_in_composer);
     app.on<DraftArrived>(draft_arrived);
     app.on_shutdown(Rank::save_draft, save_last_draft);
 }

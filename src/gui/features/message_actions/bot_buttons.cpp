@@ -17,6 +17,8 @@
 #include "worker/protocol/records/bots.h"
 #include "worker/protocol/records/opening.h"
 
+#include <map>
+
 namespace {
 
 /// How long the notice that a press waits for the bot may stay: longer than the worker waits for an answer.
@@ -24,6 +26,9 @@ constexpr int32_t waiting_notice_ms = 120'000;
 
 struct {
     int32_t pressed_message = 0; ///< Its buttons rest until the bot has answered.
+    /// The labels of the buttons whose answers are on their way, by chat and message: a box about an answer is
+    /// titled with what the user pressed.
+    std::map<std::pair<DialogIndex, int32_t>, std::string> pressed_labels;
 } state;
 
 /// Shown in the view while a press waits, so that the press does not look lost.
@@ -45,11 +50,12 @@ void offer_link(std::string_view link) {
 }
 
 /// A second press while the first waits sends nothing, and says again that it waits.
-void call_back(const ActionTarget& target, std::string_view data) {
+void call_back(const ActionTarget& target, const KeyboardButtonItem& button, std::string_view data) {
     if (target.message.id == state.pressed_message)
         return show_waiting();
     if (session.send(PressBotButton{.chat = target.chat, .message = target.message.id, .data = std::string(data)})) {
         state.pressed_message = target.message.id;
+        state.pressed_labels[{target.chat, target.message.id}] = button.label;
         show_waiting();
     }
 }
@@ -68,9 +74,9 @@ void press(const ActionTarget& target) {
     const KeyboardButtonItem& button = keyboard->buttons[target.argument];
     switch (button.kind) {
     case ButtonKind::callback:
-        return call_back(target, button.data);
+        return call_back(target, button, button.data);
     case ButtonKind::game:
-        return call_back(target, {});
+        return call_back(target, button, {});
     case ButtonKind::url:
     case ButtonKind::url_auth:
         return offer_link(button.data);
@@ -97,9 +103,15 @@ void show_answer(BotAnswer& answer) {
         state.pressed_message = 0;
         end_waiting();
     }
-    if (answer.failed)
-        return gui_tell_refusal(gui_main_window(), cat_text(Text::program_name), answer.failure, answer.text,
+    const auto label = state.pressed_labels.find({answer.chat, answer.message});
+    const std::string pressed = label != state.pressed_labels.end() ? std::move(label->second) : std::string();
+    if (label != state.pressed_labels.end())
+        state.pressed_labels.erase(label);
+    if (answer.failed) {
+        const std::string_view title = pressed.empty() ? cat_text(Text::program_name) : std::string_view(pressed);
+        return gui_tell_refusal(gui_main_window(), title, answer.failure, answer.text,
                                 cat_text(Text::bot_button_failed), cat_text(Text::bot_button_unanswered));
+    }
     if (answer.text.empty()) {
         if (answer.address)
             offer_link(*answer.address);

@@ -26,6 +26,7 @@ void register_message_actions(Registry& app) {
     register_bot_buttons(app);
     register_share_actions(app);
     register_message_events(app);
+    register_edit_waits(app);
     register_stash_actions();
     register_media_actions(app);
 }

@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/features/message_actions/parts.h"
 #include "gui/kit/refusals.h"
+#include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/session/session.h"
 #include "gui/session/shared_hooks.h"
@@ -123,11 +124,15 @@ void poll_change_failed(PollChangeFailed& failure) {
     if (failure.chat == gui_current_chat())
         action_parts().chat_view->call(MUIM_ChatView_ForgetPollChoice, failure.message);
     const auto [title, refused, unanswered] = poll_change_texts(failure.change);
-    change_failed(0, failure.error, title, refused, unanswered);
+    change_failed(failure.rc, failure.error, title, refused, unanswered);
 }
 
+/// An edit without an answer that still shows as waiting is kept, and goes again by itself.
 void edit_failed(EditFailed& failure) {
-    change_failed(0, failure.error, Text::edit_message, Text::edit_failed, Text::edit_unanswered);
+    const CVChatMsg* shown = gui_msglist_lookup(failure.chat, failure.message);
+    const bool goes_again = failure.rc == API_ERR_TRANSPORT && shown && shown->edit_waits;
+    change_failed(failure.rc, failure.error, Text::edit_message, Text::edit_failed,
+                  goes_again ? Text::edit_goes_again : Text::edit_unanswered);
 }
 
 void delete_failed(DeleteFailed& failure) {

@@ -27,6 +27,8 @@ void register_share_actions(Registry& app);
 void register_stash_actions();
 void register_media_actions(Registry& app);
 void register_message_events(Registry& app);
+/// The new text of an edit shows with a clock while it waits for the service.
+void register_edit_waits(Registry& app);
 
 /// The share button under a channel's post: to chosen chats, to Saved Messages, or by the strip of quick targets.
 void press_share_button(const ActionTarget& target, PostButton button);

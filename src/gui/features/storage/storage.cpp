@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/setting_trouble.h"
 #include "gui/kit/disk_trouble.h"
+#include "gui/session/shell/shell.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/system/paths.h"
 #include "texts/storage.h"
@@ -11,11 +12,54 @@
 
 namespace {
 
+/// What the worker holds in memory alone, as the disk did not take it: a quit now would lose it.
+struct {
+    bool messages = false;
+    bool edits = false;
+    bool drafts = false;
+} unsaved;
+
 void tell(std::string_view text) {
     Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text);
 }
 
+void note_unsaved(StorageNotice notice) {
+    switch (notice) {
+    case StorageNotice::outbox_not_saved:
+    case StorageNotice::outbox_saved:
+        unsaved.messages = notice == StorageNotice::outbox_not_saved;
+        return;
+    case StorageNotice::edits_not_saved:
+    case StorageNotice::edits_saved:
+        unsaved.edits = notice == StorageNotice::edits_not_saved;
+        return;
+    case StorageNotice::drafts_not_saved:
+    case StorageNotice::drafts_saved:
+        unsaved.drafts = notice == StorageNotice::drafts_not_saved;
+        return;
+    default:
+        return;
+    }
+}
+
+/// A quit asks first while something waits in memory alone, and names what would be lost.
+bool may_quit() {
+    std::string lost;
+    for (const auto& [is_unsaved, text] :
+         {std::pair{unsaved.messages, Text::quit_unsaved_messages}, std::pair{unsaved.edits, Text::quit_unsaved_edits},
+          std::pair{unsaved.drafts, Text::quit_unsaved_drafts}}) {
+        if (is_unsaved)
+            (lost += lost.empty() ? "" : "\n") += cat_text(text);
+    }
+    if (lost.empty())
+        return true;
+    return Requester_Message(gui_main_window(), RequesterFlag::warning, cat_text(Text::menu_quit),
+                             cat_text(Text::quit_unsaved_buttons), "%s", cat_format(Text::quit_unsaved_question, lost))
+           == 1;
+}
+
 void take_notice(StorageTrouble& trouble) {
+    note_unsaved(trouble.notice);
     const auto error = static_cast<IoError>(trouble.error);
     switch (trouble.notice) {
     case StorageNotice::outbox_not_saved:
@@ -55,7 +99,9 @@ void tell_unreadable_settings() {
 } // namespace
 
 void register_storage(Registry& app) {
+    app.owns(unsaved);
     app.on<StorageTrouble>(take_notice);
+    app.on_quit_asked(Rank::any, may_quit);
     app.on(setting_store_failed,
            [](IoError error) { gui_tell_not_saved(nullptr, cat_text(Text::setting_not_saved), error); });
     app.on_open(Rank::last, tell_unreadable_settings);

@@ -21,9 +21,11 @@
 #include "gui/widgets/popups/popup_menu.h"
 #include "texts/chat_search.h"
 #include "texts/topics.h"
+#include "worker/protocol/not_sent.h"
 #include "worker/protocol/records/topics.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -159,6 +161,9 @@ void take_results(ScopedSearchResults& results) {
     if (results.query != query())
         return request(ResultPage::first);
     const ChatRowList* found = results.found.get();
+    // A search made offline comes again by itself once the connection is back, in place of what was said of it.
+    if (results.rc == 0 && !results.further && std::exchange(state.messages_failure, std::nullopt))
+        tell_failure();
     if (results.rc == 0 && found)
         list().call(MUIM_ChatList_AddSearchResults, found, results.further ? ResultPage::further : ResultPage::first);
     // Nor are the hits all that were found when a further page did not come: that says so under them.
@@ -173,8 +178,9 @@ void take_results(ScopedSearchResults& results) {
     // A search that failed found nothing, which is not "nothing found": it says so where the hits would stand, and
     // the hits of the text before go.
     if (results.rc != 0 && !results.further) {
-        state.messages_failure =
-            results.rc == API_ERR_TRANSPORT ? Text::topic_search_unanswered : Text::topic_search_refused;
+        state.messages_failure = results.rc == API_ERR_NOT_SENT    ? Text::topic_search_offline
+                                 : results.rc == API_ERR_TRANSPORT ? Text::topic_search_unanswered
+                                                                   : Text::topic_search_refused;
         list().call(MUIM_ChatList_AddSearchResults, nullptr, ResultPage::first);
         tell_failure();
     }

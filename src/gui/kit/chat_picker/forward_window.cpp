@@ -290,7 +290,8 @@ void gui_picker_tokens_sync(InputGroup* field, ChatList* list) {
         return;
     field->call(MUIM_InputGroup_BeginTokens);
     for (const ChatListRow* row : chosen_rows(*list))
-        field->call(MUIM_InputGroup_AddToken, row->id, row->peer_key, row->title.view());
+        field->call(MUIM_InputGroup_AddToken, row->id, row->peer_key, row->title.view(),
+                    row->flags.has(RowFlag::saved_messages));
     field->call(MUIM_InputGroup_EndTokens);
 }
 

@@ -1,5 +1,6 @@
 // What the worker reports about single chats of the list.
 
+#include "base/ascii.h"
 #include "core/service_results.h"
 #include "gui/app/app.h"
 #include "gui/app/registry.h"
@@ -97,13 +98,12 @@ ChatChangeTexts chat_change_texts(int32_t command, bool set) {
 }
 
 /// A refusal names the service's reason, or how long it asks to wait; without an answer, whether the change was made
-/// is not known.
+/// is not known; one whose request never left was not made, for want of a connection.
 void explain_chat_change_failure(WorkerMsg& event) {
-    const auto [title, refused] = chat_change_texts(event.b, event.rc != 0);
-    const std::string_view error = event.text.view();
-    const int32_t rc = error.empty() ? API_ERR_TRANSPORT : API_ERR_RPC;
-    Requester_Message(main_window().win_main, {}, cat_text(title), format_text("*%s", cat_text(Text::button_ok)), "%s",
-                      gui_refusal_text(rc, error, cat_text(refused), cat_text(Text::chat_change_unanswered)));
+    const auto [set, error] = split_once(event.text.view(), ' ');
+    const auto [title, refused] = chat_change_texts(event.b, leading_integer(set) != 0);
+    gui_tell_refusal(main_window().win_main, cat_text(title), event.rc, error, cat_text(refused),
+                     cat_text(Text::chat_change_unanswered));
 }
 
 /// The profile's list keeps its rows by their place in the service's list, so the rows of a refused order are taken out

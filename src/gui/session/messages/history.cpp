@@ -4,6 +4,7 @@
 #include "gui/app/registry.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
+#include "gui/kit/refusals.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 #include "gui/session/messages/parts.h"
@@ -162,8 +163,8 @@ void store_info_message(WorkerMsg& event) {
 
 void finish_clearing(WorkerMsg& event) {
     if (event.rc != 0) {
-        Requester_Message(main_window().win_main, {}, cat_text(Text::clear_history_title), cat_text(Text::button_ok),
-                          "%s", event.text);
+        gui_tell_refusal(main_window().win_main, cat_text(Text::clear_history_title), event.rc, event.text.view(),
+                         cat_text(Text::clear_history_failed), cat_text(Text::chat_change_unanswered));
     } else if (gui_is_current_chat(event.a)) {
         gui_history_reload(event.a);
     } else {

@@ -34,14 +34,14 @@ void ChipRow::begin_rebuild() {
         token.keep = false;
 }
 
-bool ChipRow::add(int32_t id, uint32_t peer, std::string_view name) {
+bool ChipRow::add(int32_t id, uint32_t peer, std::string_view name, bool saved_messages) {
     for (InputGroupToken& token : m_tokens) {
         if (token.id == id) {
             token.keep = true;
             return false;
         }
     }
-    m_tokens.push_back({.id = id, .peer = peer, .name = name});
+    m_tokens.push_back({.id = id, .peer = peer, .name = name, .saved_messages = saved_messages});
     return true;
 }
 
@@ -137,6 +137,8 @@ void ChipRow::draw_chip(RastPort& port, size_t index, Point origin) const {
     if (hovered == index) {
         draw_smooth_round_rect(port, circle, circle.height / 2, peercolor_name_pen(token.peer));
         icon_draw_centered(port, Icon::close, circle.center(), port.text_height(), Ink(rgb_white));
+    } else if (token.saved_messages) {
+        draw_bookmark_badge(port, circle.origin(), circle.height);
     } else {
         draw_avatar_round(port, circle.origin(), circle.height, token.peer, token.name);
     }

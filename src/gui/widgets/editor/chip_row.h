@@ -11,7 +11,8 @@ struct InputGroupToken {
     int32_t id = 0;
     uint32_t peer = 0;
     FixedText<64> name;
-    Rect box; ///< Relative to the row's group.
+    bool saved_messages = false; ///< Shows the sign of the saved messages, not the account's own picture.
+    Rect box;                    ///< Relative to the row's group.
     bool keep = true;
 };
 
@@ -23,7 +24,7 @@ public:
 
     void begin_rebuild();
     /// Returns whether the chip is new.
-    bool add(int32_t id, uint32_t peer, std::string_view name);
+    bool add(int32_t id, uint32_t peer, std::string_view name, bool saved_messages = false);
     /// Drops the chips that were not added again; returns whether there were any.
     bool end_rebuild();
     /// Returns the chip's id.

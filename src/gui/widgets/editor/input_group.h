@@ -62,8 +62,9 @@ inline constexpr mui::Attribute<int32_t> MUIA_InputGroup_RemovedToken{0xC356035A
 inline constexpr mui::Attribute<bool> MUIA_InputGroup_FloatingLabel{0xC3560361};
 
 /// Chips are rebuilt by a begin, an add for each one that is wanted, and an end. A known id keeps its peer and name.
-inline constexpr mui::Method<void(int32_t id, uint32_t peer, std::string_view name)> MUIM_InputGroup_AddToken{
-    0xC356035C};
+/// The chip of the saved messages shows their sign.
+inline constexpr mui::Method<void(int32_t id, uint32_t peer, std::string_view name, bool saved_messages)>
+    MUIM_InputGroup_AddToken{0xC356035C};
 inline constexpr mui::Method<void()> MUIM_InputGroup_BeginTokens{0xC356035D};
 inline constexpr mui::Method<void()> MUIM_InputGroup_EndTokens{0xC356035E};
 /// The editor offers a raw key; true takes it.

@@ -6,10 +6,11 @@ void InputGroup::dispatch_chips(mui::Request& request) {
     request.field(MUIA_InputGroup_Tokens, m_token_mode, [this] { listen_to_mouse(); });
     request.field(MUIA_InputGroup_RemovedToken, m_removed_token);
     request.method(MUIM_InputGroup_BeginTokens, [this] { m_chips.begin_rebuild(); });
-    request.method(MUIM_InputGroup_AddToken, [this](int32_t id, uint32_t peer, std::string_view name) {
-        if (m_chips.add(id, peer, name))
-            relayout();
-    });
+    request.method(MUIM_InputGroup_AddToken,
+                   [this](int32_t id, uint32_t peer, std::string_view name, bool saved_messages) {
+                       if (m_chips.add(id, peer, name, saved_messages))
+                           relayout();
+                   });
     request.method(MUIM_InputGroup_EndTokens, [this] {
         if (m_chips.end_rebuild())
             relayout();

@@ -11,6 +11,8 @@ struct {
     std::function<void()> serve;
 } served_meanwhile;
 
+std::function<void()> give_way_to_requester;
+
 /// Those that run, the latest last.
 std::vector<mui::Window*> waiting_requesters;
 
@@ -44,6 +46,10 @@ private:
 
 void requester_serve_meanwhile(std::function<SignalMask()> signals, std::function<void()> serve) {
     served_meanwhile = {std::move(signals), std::move(serve)};
+}
+
+void requester_on_opening(std::function<void()> give_way) {
+    give_way_to_requester = std::move(give_way);
 }
 
 bool requester_raise() {
@@ -101,6 +107,8 @@ void RequesterWindow::take_waiting_ids() {
 }
 
 RequesterCode RequesterWindow::run(SignalMask poll_signals, const std::function<void()>& poll) {
+    if (const std::function<void()> give_way = std::exchange(give_way_to_requester, {}))
+        give_way();
     m_window->set(MUIA_Window_Open, true);
     waiting_requesters.push_back(m_window);
     const struct Ended {

@@ -24,6 +24,9 @@ inline constexpr int requester_link_clicked = -3;
 /// What must not wait while a requester waits for the user, as the scripts that ask the program something: `serve`
 /// runs whenever one of the signals that `signals` gives arrives. One at a time; empty functions end it.
 void requester_serve_meanwhile(std::function<SignalMask()> signals, std::function<void()> serve);
+/// Runs as a requester opens, before it shows: for a popup that holds the input and must get out of its way. One at a
+/// time; an empty function ends it.
+void requester_on_opening(std::function<void()> give_way);
 /// Brings the requesters that wait for the user to the front, the latest on top and active. False when none waits.
 bool requester_raise();
 

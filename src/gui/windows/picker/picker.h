@@ -1,8 +1,9 @@
 #pragma once
 
-// The emoji, sticker and GIF picker: a borderless popup with a grid, which runs its own loop while it is open. Worker
-// events keep arriving meanwhile: the picker takes its own and the pictures, and puts the rest back at the head of the
-// port when it closes, so the main loop sees them in their order.
+// The emoji, sticker and GIF picker: a borderless popup with a grid, which runs its own loop while it is open. The
+// program goes on meanwhile: the picker takes its own worker events, every other one goes to its handler as it comes,
+// and the windows behind it show what changed. Only what the user asks of them waits until it closes. A box that opens
+// meanwhile closes the picker first.
 
 #include "core/emoji.h"
 #include "gui/app/hook.h"
@@ -32,11 +33,13 @@ struct PickerCallbacks {
 /// coordinates), or with its top right corner at (x, -y) for a negative y, and returns when it has closed.
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks);
 
-/// Opens the picker beside `subject` (screen coordinates), on whichever side of it has more room in the anchor's
-/// window, with its top at the subject's top unless that would take it below the window; returns when it has closed.
+/// Opens the picker beside `subject` (screen coordinates) inside the anchor, such as a message in the view: on the side
+/// of it with more room, with its top at the subject's top unless that would take it below the anchor. With room on
+/// neither side it lies over the subject, at the anchor's edge on the side with more room, rather than over what lies
+/// beside the anchor. Returns when it has closed.
 void emojiwin_open_beside(mui::Area& anchor, Rect subject, const PickerCallbacks& callbacks);
-/// Where that opens a picker of `size`, before it is moved onto the screen.
-Rect picker_box_beside(Rect subject, Size size, Rect window);
+/// Where that opens a picker of `size` in `area` (the anchor's box on the screen), before it is moved onto the screen.
+Rect picker_box_beside(Rect subject, Size size, Rect area);
 
 /// The sections of a picture list: where each begins (the first at 0) and its title, and the entries that the right
 /// button offers on a picture. At most 48 sections and 8 entries are taken; starts that stop ascending end the list.

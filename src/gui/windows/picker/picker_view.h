@@ -4,7 +4,6 @@
 // sticker and GIF views; and the picture list with its sections.
 
 #include "core/catalog.h"
-#include "gui/app/worker_link.h"
 #include "gui/draw/scale.h"
 #include "gui/widgets/popups/popup_context.h"
 #include "gui/windows/picker/picker.h"
@@ -96,9 +95,12 @@ public:
 private:
     // The loop
     void loop();
-    /// The picker's events and the pictures; the rest waits for the main loop.
+    /// Takes the picker's own events, and has the rest of the program's work done meanwhile, every other event by its
+    /// handler. True when any event came, which may have brought the picker's pictures.
     bool gui_picker_port_handler();
     void close() { m_closed = true; }
+    /// A box is about to open: the picker closes at once, out of its way.
+    void give_way();
     void handle(const IntuiMessage& message);
     void scroll_by(int delta);
 
@@ -226,7 +228,8 @@ private:
     int m_header = 0;
     int m_first_section = 0; ///< Shown first in the section bar.
     int m_highlighted = -1;
-    NestedPump m_pump;
+    SignalMask m_beside = 0;           ///< what the program's other work waits for
+    std::string m_sent_sticker_search; ///< the name of sets last looked for
     std::unique_ptr<RawWindow> m_window;
     /// A press beside it closed it, and goes on with its release to the window under it.
     bool m_passes_buttons_on = false;

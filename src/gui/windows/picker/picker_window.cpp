@@ -5,17 +5,18 @@
 #include "base/scope_exit.h"
 #include "base/text_cut.h"
 #include "gui/app/app.h"
+#include "gui/app/beside_loop.h"
 #include "gui/draw/icons.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"
 #include "gui/widgets/drawn_focus.h"
 #include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/picker/picker_data.h"
 #include "platform/desktop/mui/area.h"
 #include "platform/desktop/screen.h"
 #include "texts/picker.h"
-#include "worker/protocol/codes.h"
 
 #include <algorithm>
 
@@ -88,16 +89,24 @@ void PickerPopup::run_in(Rect box) {
     draw();
     {
         const ScopedValue shown(shown_picker, static_cast<const PickerPopup*>(this));
+        requester_on_opening([this] { give_way(); });
+        const ScopeExit gone([] { requester_on_opening({}); });
         loop();
     }
     if (keeps_place)
         picker_kept.offsets[to_underlying(m_tab)] = m_scroll;
     if (m_full)
         picker_kept.tab = m_tab;
-    if (m_passes_buttons_on)
+    if (m_passes_buttons_on && m_window)
         m_context.pass_buttons_on(*m_window);
     else
         m_context.drop_messages();
+}
+
+void PickerPopup::give_way() {
+    close();
+    m_window.reset();
+    m_context.drop_messages();
 }
 
 // The loop
@@ -107,7 +116,7 @@ void PickerPopup::loop() {
         if (picker_lock_check())
             return;
         // Woken now and then while nobody touches it, so that the idle lock can close it.
-        std::optional<IntuiMessage> message = m_context.wait_for_message_or(m_pump.signal(), picker_lock_check_period);
+        std::optional<IntuiMessage> message = m_context.wait_for_message_or(m_beside, picker_lock_check_period);
         if (!message) {
             if (gui_picker_port_handler())
                 m_redraw = true;
@@ -124,23 +133,12 @@ void PickerPopup::loop() {
 }
 
 bool PickerPopup::gui_picker_port_handler() {
-    bool changed = false;
-    m_pump.serve([&](WorkerMsg& event) {
-        if (emojiwin_reply(event)) {
-            changed = true;
-            return true;
-        }
-        if (event.code == WEVT_PHOTO_READY || event.code == WEVT_AVATAR_READY) {
-            const auto kind = event.code == WEVT_PHOTO_READY ? PictureKind::photo : PictureKind::avatar;
-            const std::string_view path = event.rc == 0 ? event.text.view() : std::string_view();
-            if (img_file_arrived(kind, event.a, path))
-                app_pictures_arrived();
-            changed = true;
-            return true;
-        }
-        return false;
+    bool came = false;
+    m_beside = app_serve_beside([&came](WorkerMsg& event) {
+        came = true;
+        return emojiwin_reply(event);
     });
-    return changed;
+    return came;
 }
 
 void PickerPopup::handle(const IntuiMessage& message) {
@@ -566,10 +564,17 @@ void PickerPopup::type(const IntuiMessage& message) {
     }
     if (m_tab == PickerTab::emoji)
         search_emoji();
+    // The sets are looked for as the name is typed, as the emoji are: a name typed and not sent would leave the
+    // section that was shown under it, as though that were what was found. The answers come in their order, so the
+    // last one shown is that of the whole name.
+    if (m_tab == PickerTab::stickers && !text.empty() && !message.is_key(RAWKEY_RETURN) && !message.is_key(RAWKEY_ENTER)
+        && text != m_sent_sticker_search)
+        submit_search();
     m_redraw = true;
 }
 
 void PickerPopup::search_cleared() {
+    m_sent_sticker_search.clear();
     if (m_tab == PickerTab::gifs) {
         submit_search();
     } else if (m_tab == PickerTab::stickers && picker_kept.sticker_section == picker_found_sets_section) {
@@ -614,6 +619,7 @@ void PickerPopup::submit_search() {
             picker_request(StickerOp::search_gifs, request);
         }
     } else if (m_tab == PickerTab::stickers && !picker_kept.sticker_search.empty()) {
+        m_sent_sticker_search = picker_kept.sticker_search;
         data.found_state = LoadState::loading;
         StickerRequest request;
         request.query = picker_kept.sticker_search;
@@ -798,6 +804,8 @@ void PickerPopup::right_click(Point mouse) {
 // Drawing
 
 void PickerPopup::draw() {
+    if (!m_window)
+        return; // it gave way to a box
     RastPort& port = m_window->rast_port();
     if (m_tab != PickerTab::emoji) {
         img_reset_budget();
@@ -992,11 +1000,15 @@ void PickerPopup::draw_scroll_bar(RastPort& port) {
                                Slot::scroll_thumb);
 }
 
-Rect picker_box_beside(Rect subject, Size size, Rect window) {
+Rect picker_box_beside(Rect subject, Size size, Rect area) {
     const int gap = desktop_scaled(4);
-    const bool right = window.right() - subject.right() >= subject.x - window.x;
-    const int x = right ? subject.right() + gap : subject.x - gap - size.width;
-    const int y = std::max(window.y, std::min(subject.y, window.bottom() - size.height));
+    const int room_right = area.right() - subject.right() - gap;
+    const int room_left = subject.x - gap - area.x;
+    const bool right_has_more = room_right >= room_left;
+    int x = right_has_more ? subject.right() + gap : subject.x - gap - size.width;
+    if (size.width > std::max(room_right, room_left)) // over the subject, at the area's edge on that side
+        x = std::max(area.x, right_has_more ? area.right() - size.width : area.x);
+    const int y = std::max(area.y, std::min(subject.y, area.bottom() - size.height));
     return {x, y, size.width, size.height};
 }
 
@@ -1006,7 +1018,8 @@ void emojiwin_open_beside(mui::Area& anchor, Rect subject, const PickerCallbacks
         return;
     picker_kept.menu_choice = -1;
     PickerPopup picker(anchor, callbacks);
-    picker.run_in(picker_box_beside(subject, picker.size(), anchor.window()->box()));
+    const Rect area = anchor.box().translated(anchor.window()->box().origin());
+    picker.run_in(picker_box_beside(subject, picker.size(), area));
 }
 
 void emojiwin_open(mui::Area& anchor, Point corner, const PickerCallbacks& callbacks) {

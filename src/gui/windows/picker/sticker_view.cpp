@@ -2,6 +2,7 @@
 
 #include "gui/windows/picker/picker_view.h"
 
+#include "gui/app/worker_link.h"
 #include "gui/draw/image_cache.h"
 #include "gui/draw/shapes.h"
 #include "gui/draw/text.h"

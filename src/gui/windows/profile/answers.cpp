@@ -78,26 +78,26 @@ void take_saved(const WorkerMsg& event) {
     }
     switch (field) {
     case ProfileField::name:
-        state.busy.names = false;
+        set_saving(state.names, state.busy.names, false);
         if (saved)
             return close_dialog(state.names);
         return tell_not_saved(state.names, event);
     case ProfileField::bio:
-        state.busy.bio = false;
+        set_saving(state.info, state.busy.bio, false);
         if (saved) {
             state.shown_bio = field_text(state.bio);
             return close_dialog(state.info);
         }
         return tell_not_saved(state.info, event);
     case ProfileField::username:
-        state.busy.username = false;
+        set_saving(state.username, state.busy.username, false);
         if (saved)
             return close_dialog(state.username);
         if (const TextId status = profile_username_error(error); status != no_status && event.rc != API_ERR_TRANSPORT)
             return show_username_status(status);
         return tell_not_saved(state.username, event);
     case ProfileField::birthday:
-        state.busy.birthday = false;
+        set_saving(state.birthday, state.busy.birthday, false);
         if (saved)
             return close_dialog(state.birthday);
         return tell_not_saved(state.birthday, event);

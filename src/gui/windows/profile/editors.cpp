@@ -5,6 +5,7 @@
 #include "core/text_encoding.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/formats.h"
+#include "gui/kit/refusals.h"
 #include "gui/widgets/popups/popup_menu.h"
 #include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/screen.h"
@@ -23,7 +24,23 @@ int current_local_year() {
     return time_civil_from_days(time_today()).year;
 }
 
+TextId editor_title(const mui::Window* editor) {
+    if (editor == state.names)
+        return Text::profile_edit_name;
+    if (editor == state.username)
+        return Text::profile_username;
+    if (editor == state.birthday)
+        return Text::profile_your_birthday;
+    return Text::profile_info_title;
+}
+
 } // namespace
+
+void set_saving(mui::Window* editor, bool& busy, bool saving) {
+    if (std::exchange(busy, saving) == saving)
+        return;
+    gui_show_pending(editor, cat_text(editor_title(editor)), saving);
+}
 
 void open_names() {
     const Profile& profile = state.profile;
@@ -33,7 +50,7 @@ void open_names() {
     state.shown_last_name = txt_to_shortcodes(last).text;
     state.first_name->set_quietly(MUIA_String_Contents, state.shown_first_name);
     state.last_name->set_quietly(MUIA_String_Contents, state.shown_last_name);
-    state.busy.names = false;
+    set_saving(state.names, state.busy.names, false);
     open_dialog(state.names, state.first_name);
 }
 
@@ -50,7 +67,7 @@ void save_names() {
     }
     if (first == state.shown_first_name && last == state.shown_last_name)
         return close_dialog(state.names);
-    state.busy.names = true;
+    set_saving(state.names, state.busy.names, true);
     gui_send_cmd_text(WCMD_EDIT_PROFILE, ProfileField::name, 0, format_text("%s\t%s", first, last));
 }
 
@@ -71,7 +88,7 @@ void save_bio() {
         activate(state.bio);
         return;
     }
-    state.busy.bio = true;
+    set_saving(state.info, state.busy.bio, true);
     gui_send_cmd_text(WCMD_EDIT_PROFILE, ProfileField::bio, 0, bio);
 }
 
@@ -85,7 +102,7 @@ void save_birthday() {
                           cat_text(Text::profile_invalid_date));
         return;
     }
-    state.busy.birthday = true;
+    set_saving(state.birthday, state.busy.birthday, true);
     gui_send_cmd_text(WCMD_EDIT_PROFILE, ProfileField::birthday, 0,
                       format_text("%ld %ld %ld", birthday->day, birthday->month, birthday->year));
 }
@@ -93,7 +110,7 @@ void save_birthday() {
 void remove_birthday() {
     if (state.profile.birthday.day == 0 || state.busy.birthday)
         return;
-    state.busy.birthday = true;
+    set_saving(state.birthday, state.busy.birthday, true);
     gui_send_cmd_text(WCMD_EDIT_PROFILE, ProfileField::birthday, 0, "0 0 0");
 }
 

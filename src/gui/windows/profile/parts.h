@@ -136,6 +136,9 @@ void save_bio();
 void save_birthday();
 void remove_birthday();
 void choose_personal_channel();
+/// A save of one of the editors (the Info window's bio, the names, the username, the birthday) begins or ends:
+/// `busy` follows, and while the save waits for the service the editor sleeps and its title says so.
+void set_saving(mui::Window* editor, bool& busy, bool saving);
 
 // What the user did
 void profilewin_action();

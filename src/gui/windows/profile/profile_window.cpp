@@ -40,7 +40,7 @@ void profilewin_open(const ChatListRow* self) {
     state.bio->set_quietly(MUIA_String_Contents, "");
     state.shown_bio.clear();
     state.profile.loaded = false;
-    state.busy.bio = false;
+    set_saving(state.info, state.busy.bio, false);
     fill_bio_counter();
     fill_header();
     fill_rows();
@@ -90,7 +90,7 @@ void profilewin_edit_birthday() {
         return;
     profilewin_build();
     state.birthday_field->set_quietly(MUIA_String_Contents, profile_birthday_field(state.profile.birthday));
-    state.busy.birthday = false;
+    set_saving(state.birthday, state.busy.birthday, false);
     refill_birthday_buttons();
     open_dialog(state.birthday, state.birthday_field);
 }

@@ -61,14 +61,14 @@ void save_username() {
         DisplayBeep();
         return;
     }
-    state.busy.username = true;
+    set_saving(state.username, state.busy.username, true);
     gui_send_cmd_text(WCMD_EDIT_PROFILE, ProfileField::username, 0, text);
 }
 
 void open_username() {
     state.username_field->set_quietly(MUIA_String_Contents, state.self.username);
     state.username_status = no_status;
-    state.busy.username = false;
+    set_saving(state.username, state.busy.username, false);
     fill_username_hint();
     open_dialog(state.username, state.username_field);
 }

@@ -163,7 +163,10 @@ SecurityLayout SecurityLayout::translated(Point by) const {
     return moved_layout;
 }
 
-SecurityLayout secwin_layout(const RastPort& port, int font_height, int width, int height) {
+namespace {
+
+/// The header and the widths, which every page shares.
+SecurityLayout frame(int font_height, int width, int height) {
     const Units u{font_height};
     SecurityLayout places;
     places.unit_font = font_height;
@@ -173,6 +176,27 @@ SecurityLayout secwin_layout(const RastPort& port, int font_height, int width, i
     places.back_arrow = {0, 0, u(60), u(54)};
     places.menu_icon = {width - u(48), 0, u(48), u(54)};
     places.text_width = std::max(8, width - u(44));
+    return places;
+}
+
+/// The smallest picture that a page keeps; a window too low for it loses the picture.
+int smallest_picture(Units u) {
+    return u(36);
+}
+
+} // namespace
+
+int secwin_height_needed(const RastPort& port, int font_height, int width) {
+    if (!ordinary_page())
+        return 0;
+    SecurityLayout places = frame(font_height, width, 0);
+    lay_out_page(places, port, Units{font_height}, smallest_picture(Units{font_height}));
+    return places.content_height;
+}
+
+SecurityLayout secwin_layout(const RastPort& port, int font_height, int width, int height) {
+    const Units u{font_height};
+    SecurityLayout places = frame(font_height, width, height);
     if (!ordinary_page()) {
         lay_out_overview(places, port, u);
         places.height = height;
@@ -186,7 +210,7 @@ SecurityLayout secwin_layout(const RastPort& port, int font_height, int width, i
     // A page that does not fit gives up some of its picture first, and all of it when a small one would still push
     // the button out of the window.
     SecurityLayout smaller = places;
-    lay_out_page(smaller, port, u, std::max(u(36), picture + height - first.content_height));
+    lay_out_page(smaller, port, u, std::max(smallest_picture(u), picture + height - first.content_height));
     if (smaller.content_height <= height)
         return smaller;
     lay_out_page(places, port, u, 0);

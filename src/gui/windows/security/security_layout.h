@@ -42,6 +42,10 @@ struct SecurityLayout {
 /// The layout of the current page for an inner box of `width` by `height`, with texts measured in `port`.
 SecurityLayout secwin_layout(const RastPort& port, int font_height, int width, int height);
 
+/// The height that the current page needs at `width` with the smallest picture that it keeps, what it shows now (a
+/// status line) included; 0 for the overviews, which fit any height.
+int secwin_height_needed(const RastPort& port, int font_height, int width);
+
 /// The lines of a text that fit the width; a line feed always ends a line.
 std::vector<std::string> secwin_wrap(const RastPort& port, std::string_view text, int width);
 

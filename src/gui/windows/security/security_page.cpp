@@ -113,8 +113,12 @@ private:
 
     void ask_min_max(mui::MinMax& size) override {
         size.width.add(u()(320), u()(420), MUI_MAXMAX);
-        // The passcode pages, with their word on guessing, need this much without their picture.
-        size.height.add(u()(510), u()(560), MUI_MAXMAX);
+        // The passcode pages, with their word on guessing, need this much without their picture; a page whose status
+        // line would leave no room for a small picture asks for more, so that the window grows to show both.
+        const int width = inner_box().width > 0 ? inner_box().width : u()(420);
+        const int needed = secwin_height_needed(measuring_port(font()), font().height(), width);
+        const int least = std::max(u()(510), needed);
+        size.height.add(least, std::max(u()(560), least), MUI_MAXMAX);
     }
 
 public:

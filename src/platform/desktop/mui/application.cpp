@@ -184,9 +184,29 @@ void Application::serve_host_now_and_then() {
     m_loop->last_served = GetUpTime();
 }
 
+bool Application::serve_beside_input(SignalMask& signals) {
+    const auto may_go_on = [this] { return m_loop->return_ids.empty(); };
+    bool did_any = false;
+    for (size_t left = pushed_methods().size(); left > 0 && may_go_on(); --left)
+        did_any |= pushed_methods().run_one();
+    const Duration now = GetUpTime();
+    while (may_go_on() && Timer::run_one_due(now))
+        did_any = true;
+    did_any |= finish_drawing();
+    serve_host_now_and_then();
+    // Once an id waits the timers wait with it: an alarm for one that is due would only wake the caller again and
+    // again.
+    signals = may_go_on() ? arm_alarm() : 0;
+    return did_any;
+}
+
 SignalMask Application::arm_signals() {
+    SetSignal(0, m_loop->port.signals());
+    return m_loop->port.signals() | arm_alarm();
+}
+
+SignalMask Application::arm_alarm() {
     Loop& loop = *m_loop;
-    SetSignal(0, loop.port.signals());
     const std::optional<Duration> due = Timer::next_due();
     if (loop.alarm.in_use() && (due != loop.alarm_due || CheckIO(loop.alarm))) {
         AbortIO(loop.alarm);
@@ -195,7 +215,7 @@ SignalMask Application::arm_signals() {
     if (due && !loop.alarm.in_use())
         SendIO(loop.alarm, std::max(*due - GetUpTime(), Duration::zero()));
     loop.alarm_due = due;
-    return loop.port.signals() | loop.alarm.signal();
+    return loop.alarm.signal();
 }
 
 void Application::set_iconified(bool iconified) {

@@ -56,6 +56,12 @@ public:
     /// application.
     static void wake_up();
 
+    /// For a popup that holds the input in a loop of its own: the pushed methods and the timers that are due run, and
+    /// the windows draw what changed, so that they go on showing what comes. The windows' input and the return ids
+    /// wait for the input call, as do the timers once an id waits. `signals` becomes what to wait for until the next
+    /// timer is due, none while an id waits. True when anything was done.
+    bool serve_beside_input(SignalMask& signals);
+
     void dispatch(Request& request) override;
 
 private:
@@ -68,6 +74,7 @@ private:
     bool finish_drawing();
     void serve_host_now_and_then();
     SignalMask arm_signals();
+    SignalMask arm_alarm();
     void set_iconified(bool iconified);
     void set_sleep(bool asleep);
     void save();

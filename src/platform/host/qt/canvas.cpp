@@ -5,6 +5,7 @@
 #include "platform/host/qt/conversions.h"
 #include "platform/host/qt/keyboard.h"
 #include "platform/host/qt/menu_bar.h"
+#include "platform/system/helper_thread.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -34,16 +35,26 @@ std::vector<std::string> local_paths(const QMimeData& data) {
     return paths;
 }
 
-/// The kernel gives each page of a new buffer at its first touch, which costs more than painting it. Asked for all
-/// of them at once, it is done in a fraction of the time, and what the buffer holds stays as it is.
+/// The kernel gives each page of a new buffer at its first touch, which costs more than painting it. Asked for a
+/// range at once, it is done in a fraction of the time, and what the buffer holds stays as it is. The range goes from
+/// its end towards its start in steps, so that a painting that goes on meanwhile from the top meets few of the pages
+/// being made, and takes those it comes to first itself.
 void make_pages_ready(const uchar* first, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t step = 256 * 1024;
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t start = reinterpret_cast<uintptr_t>(first) / page * page;
     const uintptr_t end = reinterpret_cast<uintptr_t>(first) + bytes;
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); // else the painting takes them
+    for (uintptr_t to = end; to > start;) {
+        const uintptr_t from = to - start > step ? (to - step) / page * page : start;
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // else the painting takes them
+        to = from;
+    }
 #endif
 }
+
+/// A smaller buffer's pages are made ready on the painting thread.
+constexpr size_t smallest_buffer_beside = 1024 * 1024;
 
 /// Main thread only.
 std::vector<QPointer<Canvas>> canvases_with_held_titles;
@@ -64,6 +75,7 @@ Canvas::Canvas(WindowClient& client, Qt::WindowFlags flags, const QIcon* icon)
 Canvas::~Canvas() {
     m_drawn = {};
     pass_done();
+    await_buffer_pages();
 }
 
 void Canvas::make_native() {
@@ -199,7 +211,7 @@ std::span<uint32_t> Canvas::lend_pixels() {
         withdraw_pixels();
         return {};
     }
-    touch_new_buffer();
+    touch_new_buffer(true);
     // Not `bits()`, which would give a copy where the image is shared.
     auto* const first =
         reinterpret_cast<uint32_t*>(const_cast<uchar*>(image->constBits())) + m_menu_height * m_box.width;
@@ -231,6 +243,7 @@ void Canvas::pass_done() {
 
 void Canvas::withdraw_pixels() {
     pass_done();
+    await_buffer_pages(); // before the backing store lets the buffer go
     if (m_lent.empty())
         return;
     pass_done(); // the pass that the last one began
@@ -242,7 +255,7 @@ void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Pixels that the client drew into the backing store are there already.
     if (m_lent.empty() || m_client.surface().pixels.data() != m_lent.data()) {
-        touch_new_buffer();
+        touch_new_buffer(false);
         const QImage pixels = to_qt(m_client.surface());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& area : event->region())
@@ -253,15 +266,30 @@ void Canvas::paintEvent(QPaintEvent* event) {
     m_painted = true;
 }
 
-/// Qt paints into a buffer of the window's size, which is new at the window's first paint and after it grows.
-void Canvas::touch_new_buffer() {
+/// Qt paints into a buffer of the window's size, which is new at the window's first paint and after it grows. Where
+/// the client is lent the buffer, another thread makes its pages ready while the client lays out and draws, and the
+/// painting takes those it comes to first itself: nothing waits for that thread until the buffer may go, as the window
+/// is resized or closed.
+void Canvas::touch_new_buffer(bool beside) {
     QPaintDevice* device = backingStore() ? backingStore()->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image)
         return;
     const QImage& buffer = *static_cast<const QImage*>(device);
     const uchar* first = buffer.constBits();
-    if (first && std::exchange(m_touched_buffer, first) != first)
-        make_pages_ready(first, static_cast<size_t>(buffer.sizeInBytes()));
+    if (!first || std::exchange(m_touched_buffer, first) == first)
+        return;
+    await_buffer_pages();
+    const size_t bytes = static_cast<size_t>(buffer.sizeInBytes());
+    // A small buffer takes less than the thread's start.
+    if (beside && bytes >= smallest_buffer_beside)
+        m_pages_coming = run_beside(make_pages_ready, first, bytes);
+    else
+        make_pages_ready(first, bytes);
+}
+
+void Canvas::await_buffer_pages() {
+    if (m_pages_coming.valid())
+        m_pages_coming.get();
 }
 
 QVariant Canvas::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -320,6 +348,7 @@ void Canvas::handle_window_change(const QEvent& event) {
         report_box();
         if (!m_lent.empty() && size() != m_lent_layout)
             withdraw_pixels();
+        await_buffer_pages();
         return;
     case QEvent::Leave:
         return m_client.receive({.kind = Kind::pointer_left});

@@ -2,6 +2,8 @@
 
 #include "platform/host/host.h"
 
+#include <future>
+
 #include <QRegion>
 #include <QWidget>
 
@@ -46,7 +48,9 @@ public:
 private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void touch_new_buffer();
+    /// `beside`: on another thread, until `await_buffer_pages`.
+    void touch_new_buffer(bool beside);
+    void await_buffer_pages();
     void begin_painting();
     /// The client keeps a copy of its own before the backing store lets its pixels go.
     void withdraw_pixels();
@@ -73,10 +77,11 @@ private:
     int m_wheel_angle = 0; ///< Turned, but short of a notch.
     bool m_placing = false;
     const uchar* m_touched_buffer = nullptr;
-    std::span<uint32_t> m_lent; ///< What the client was last lent, if it was not withdrawn since.
-    QSize m_lent_layout;        ///< The widget's size when it was lent.
-    bool m_painting = false;    ///< Between the backing store's `beginPaint` and `endPaint`.
-    QRegion m_drawn;            ///< Of the lent pixels, to be sent when the pass is done.
+    std::future<void> m_pages_coming; ///< Making the pages of the buffer last touched ready.
+    std::span<uint32_t> m_lent;       ///< What the client was last lent, if it was not withdrawn since.
+    QSize m_lent_layout;              ///< The widget's size when it was lent.
+    bool m_painting = false;          ///< Between the backing store's `beginPaint` and `endPaint`.
+    QRegion m_drawn;                  ///< Of the lent pixels, to be sent when the pass is done.
 };
 
 /// Shows the titles of every menu bar held back until its window's first paint, once the window has been painted.

@@ -18,6 +18,18 @@ struct SaveDraft {
     static constexpr SeamFields fields{in_a(&SaveDraft::chat), in_long_text(&SaveDraft::text)};
 };
 
+/// What the composer holds for a chat, kept on disk alone a moment after typing stopped: the next start makes it the
+/// chat's draft should the program end without saving that. Nothing goes to the service.
+struct KeepTyped {
+    static constexpr SeamBinding binding{WCMD_KEEP_TYPED};
+
+    DialogIndex chat = no_dialog;
+    bool kept = true; ///< False once the chat's text has been sent: what was kept goes.
+    std::string text;
+
+    static constexpr SeamFields fields{in_a(&KeepTyped::chat), in_b(&KeepTyped::kept), in_long_text(&KeepTyped::text)};
+};
+
 /// A chat's draft as the service has it now, from this or another device.
 struct DraftArrived {
     static constexpr SeamBinding binding{WEVT_DRAFT};

@@ -106,9 +106,12 @@ struct PollChangeFailed {
 
     DialogIndex chat = no_dialog;
     int32_t message = 0;
+    /// The result, `API_ERR_NOT_SENT` when the request never left; 0 from a sender that does not tell it.
+    int32_t rc = 0;
     PollChange change = PollChange::vote;
     std::string error; ///< Empty when the service did not answer.
 
     static constexpr SeamFields fields{in_a(&PollChangeFailed::chat), in_b(&PollChangeFailed::message),
-                                       in_rc(&PollChangeFailed::change), in_text(&PollChangeFailed::error)};
+                                       in_rc(&PollChangeFailed::rc),
+                                       in_words(&PollChangeFailed::change, &PollChangeFailed::error)};
 };

@@ -4,11 +4,13 @@
 
 #include "base/flags.h"
 #include "core/time.h"
+#include "worker/protocol/chat_message.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/seam.h"
 #include "worker/protocol/sending.h"
 #include "worker/protocol/stickers.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,33 @@ struct EditFailed {
 
     DialogIndex chat = no_dialog;
     int32_t message = 0;
+    /// The result, `API_ERR_NOT_SENT` when the request never left; 0 from a sender that does not tell it.
+    int32_t rc = 0;
     std::string error; ///< Empty when the service did not answer.
 
-    static constexpr SeamFields fields{in_a(&EditFailed::chat), in_b(&EditFailed::message),
+    static constexpr SeamFields fields{in_a(&EditFailed::chat), in_b(&EditFailed::message), in_rc(&EditFailed::rc),
                                        in_text(&EditFailed::error)};
+};
+
+/// Where an edit stands: it waits for the service from the moment it is kept until the service has answered it, or it
+/// is let go without an answer.
+enum class EditStage : uint8_t {
+    waits = 0,    ///< Shown with its new text and the clock of a waiting message.
+    made = 1,     ///< The service has the new text.
+    not_made = 2, ///< Refused, never sent, or let go without an answer: the message keeps what the service had.
+};
+
+/// An edit that waits, or its end.
+struct EditShown {
+    static constexpr SeamBinding binding{WEVT_EDIT_SHOWN};
+
+    DialogIndex chat = no_dialog;
+    int32_t message = 0;
+    EditStage stage = EditStage::waits;
+    std::unique_ptr<CVChatMsg> shown; ///< While it waits: its text and entities; the rest is not filled.
+
+    static constexpr SeamFields fields{in_a(&EditShown::chat), in_b(&EditShown::message), in_rc(&EditShown::stage),
+                                       attached(&EditShown::shown)};
 };
 
 /// A part of a message's text as it is shown, which a reply quotes.

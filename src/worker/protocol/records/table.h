@@ -102,7 +102,7 @@ using SeamCommands = JoinedRecords<
     // downloads
     std::tuple<DownloadFile, CancelDownload, FetchPhoto>,
     // drafts
-    std::tuple<SaveDraft>,
+    std::tuple<SaveDraft, KeepTyped>,
     // folders
     std::tuple<SaveFolder, OrderFolders>,
     // group_rights
@@ -235,7 +235,8 @@ using SeamEvents = JoinedRecords<
     // scripts
     std::tuple<ScriptAnswer>,
     // sending
-    std::tuple<EditFailed, StickerFailed, SendProgress, LocationFailed, PhoneShareFailed, ForwardFailed, ForwardDone>,
+    std::tuple<EditFailed, EditShown, StickerFailed, SendProgress, LocationFailed, PhoneShareFailed, ForwardFailed,
+               ForwardDone>,
     // sessions
     std::tuple<Sessions, SessionEnded, AccountTtl>,
     // shared_media

@@ -150,8 +150,8 @@ TEST(SearchScope, ModesFallBackWhereTheyMakeNoSense) {
     EXPECT_EQ(search_scope_for("x", SearchMode::this_chat, nullptr, nullptr).card->chat_key, 0U);
 }
 
-TEST(ReactionPicker, OpensBesideTheMessageOnTheSideWithMoreRoomAndStaysInTheWindow) {
-    const Rect window{100, 50, 1000, 700};
+TEST(ReactionPicker, OpensBesideTheMessageOnTheSideWithMoreRoomAndStaysInTheView) {
+    const Rect view{100, 50, 1000, 700};
     const Size picker{300, 320};
     struct Case {
         const char* what;
@@ -165,9 +165,21 @@ TEST(ReactionPicker, OpensBesideTheMessageOnTheSideWithMoreRoomAndStaysInTheWind
         {"cut off above: not above the window", {800, 10, 250, 60}, {496, 50, 300, 320}},
     };
     for (const Case& c : cases) {
-        const Rect box = picker_box_beside(c.message, picker, window);
+        const Rect box = picker_box_beside(c.message, picker, view);
         EXPECT_EQ(box, c.placed) << c.what;
         EXPECT_FALSE(box.intersects(c.message)) << c.what;
+    }
+    // Before, a picker that had no room beside the message in the view went beside the view, over the chat list.
+    const Case over[] = {
+        {"room on neither side, more to the right: at the view's right edge",
+         {120, 200, 900, 60},
+         {800, 200, 300, 320}},
+        {"room on neither side, more to the left: at the view's left edge", {200, 200, 880, 60}, {100, 200, 300, 320}},
+    };
+    for (const Case& c : over) {
+        const Rect box = picker_box_beside(c.message, picker, view);
+        EXPECT_EQ(box, c.placed) << c.what;
+        EXPECT_TRUE(view.contains(box)) << c.what;
     }
 }
 

@@ -29,7 +29,7 @@ std::unique_ptr<InputGroup> recipients(std::initializer_list<const char*> names)
     int32_t id = 0;
     for (const char* name : names) {
         ++id;
-        group->call(MUIM_InputGroup_AddToken, id, id, name);
+        group->call(MUIM_InputGroup_AddToken, id, id, name, false);
     }
     return group;
 }
@@ -84,7 +84,7 @@ TEST_F(ControlsTest, ChipsShowNamesWholeWhereThereIsRoom) {
         EXPECT_TRUE(shows("Elena Petrova")) << width;
         EXPECT_TRUE(shows("Priya Raman")) << width;
         EXPECT_EQ(locate("Priya Raman").box.y, locate("Elena Petrova").box.y) << "both fit in one row at " << width;
-        group->call(MUIM_InputGroup_AddToken, 3, 3, long_name);
+        group->call(MUIM_InputGroup_AddToken, 3, 3, long_name, false);
         EXPECT_FALSE(shows(long_name)) << width;
         EXPECT_LE(locate("Maximiliane").box.right(), box_of(group).x + scaled(width) * 2 / 3 + scaled(8)) << width;
     }
@@ -105,7 +105,7 @@ TEST_F(ControlsTest, ChipRowsThatOverflowScrollByWholeRows) {
     const int row_step = font_scaled(32) + font_scaled(8); // a chip and the gap below it, which follow the font
     for (size_t added = 0; added < names.size(); ++added) {
         const auto id = static_cast<int32_t>(added + 1);
-        group->call(MUIM_InputGroup_AddToken, id, id, names[added]);
+        group->call(MUIM_InputGroup_AddToken, id, id, names[added], false);
         SCOPED_TRACE(names[added]);
         const Rect field_box = box_of(group);
         EXPECT_LE(field_box.height, scaled(104));
