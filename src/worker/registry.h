@@ -98,6 +98,9 @@ public:
     WorkerHook<std::string_view> on_catch_up;
     /// Follows `on_updates`, after every command and every background step.
     WorkerHook<> on_after_command;
+    /// The service speaks again after the connection was told as gone, whether it was lost or only silent: what the
+    /// program asks for from time to time, and could not hear meanwhile, is asked for now.
+    WorkerHook<> on_heard_again;
 
     // The loop
 

@@ -338,6 +338,8 @@ enum ReturnId : int32_t {
     RID_CHAT_SEARCH_SENDER = 7720,
     RID_CHATLIST_ARCHIVE_SHOWN = 7741,
     RID_CALLS_LEFT_END = 7742,
+    RID_CHATLIST_FOOT_NOTE = 7743,
+    RID_TOPICS_FOOT_NOTE = 7744,
 
     // Polls, scheduled messages and places
     RID_POLL_BUTTONS = 7301,

@@ -220,6 +220,12 @@ void count_online_members() {
         wk_hist_answer_online_count(state.counted_dialog);
 }
 
+/// The count heard before the service fell silent is old, and the GUI has dropped it: it is asked for at once.
+void count_online_members_again() {
+    if (state.counted_dialog != no_dialog)
+        wk_hist_answer_online_count(state.counted_dialog);
+}
+
 } // namespace
 
 const TlChatFull* wk_hist_loaded_chat_full(PeerRef chat) {
@@ -230,5 +236,6 @@ void register_chat_info(WorkerRegistry& registry) {
     registry.on_command(WCMD_CHAT_INFO, wk_hist_chat_info);
     registry.on_command(WCMD_BOT_INFO, load_translation_setting);
     registry.on_tick.add(count_online_members);
+    registry.on_heard_again.add(count_online_members_again);
     registry.on_dialogs_cleared.add([] { state = {}; });
 }

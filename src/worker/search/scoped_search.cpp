@@ -118,8 +118,10 @@ ApiResult fill_page(ChatRowList& page, DialogIndex forum, bool further, std::str
         page.more = state.more;
         return API_OK;
     }
+    // A page that did not come is no end: it may be asked for again.
     const ApiResult result = search_scope(page, forum, text);
-    state.more = page.more;
+    if (result == API_OK)
+        state.more = page.more;
     return result;
 }
 

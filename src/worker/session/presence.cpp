@@ -103,6 +103,12 @@ void expire_online_statuses() {
     }
 }
 
+/// The contacts' statuses that a loss made unknown are asked for, unless that has been done since.
+void refresh_forgotten_statuses() {
+    if (state.statuses_forgotten && worker_logged_in() && worker_login_state() == LOGIN_IDLE)
+        wk_peer_contact_statuses();
+}
+
 void set_online(WorkerMsg& command) {
     state.window_active = command.a != 0;
     if (state.window_active)
@@ -202,11 +208,6 @@ void worker_forget_statuses() {
     state.statuses_forgotten = true;
 }
 
-void worker_refresh_forgotten_statuses() {
-    if (state.statuses_forgotten && worker_logged_in() && worker_login_state() == LOGIN_IDLE)
-        wk_peer_contact_statuses();
-}
-
 void worker_idle_setup() {
     state.detector.emplace();
     leave_idleness();
@@ -236,6 +237,7 @@ void worker_presence_tick() {
 
 void register_presence(WorkerRegistry& registry) {
     registry.on_command(WCMD_SET_ONLINE, set_online);
+    registry.on_heard_again.add(refresh_forgotten_statuses);
     registry.on_teardown.add([] {
         state.reported_online = false;
         state.statuses_forgotten = false;

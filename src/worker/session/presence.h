@@ -26,11 +26,9 @@ void worker_set_sender_online(const TlMessage& message);
 void wk_peer_contact_statuses();
 
 /// The connection is lost, and with it what the service would have pushed meanwhile: whoever was heard to be online is
-/// taken as last seen when the service was last heard, until the service tells a status anew.
+/// taken as last seen when the service was last heard, until the service tells a status anew. Once the service speaks
+/// again, the contacts' statuses are asked for, unless that has been done since.
 void worker_forget_statuses();
-
-/// The connection is up again after a loss: the contacts' statuses are asked for, unless that has been done since.
-void worker_refresh_forgotten_statuses();
 
 // The loop's side
 

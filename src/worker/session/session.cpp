@@ -318,7 +318,7 @@ void worker_announce_connection() {
         return;
     worker_post_event(WEVT_CONNECTION, {.a = up});
     if (up)
-        worker_refresh_forgotten_statuses();
+        worker_registry().on_heard_again.run();
 }
 
 void worker_note_ping_unanswered() {

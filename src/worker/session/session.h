@@ -91,8 +91,7 @@ void worker_connection_lost();
 /// A connection made again counts as up once the service has spoken on it: one that the service took and then left
 /// unanswered or closed, as a stalled or ending service does, is still being made. One on which a keep-alive ping
 /// brought nothing at all back by the next tick is not up either until the service speaks again: it may be dead, which
-/// the keep-alive finds out in its own time. Once the connection is up again, the statuses that a loss made unknown are
-/// asked for.
+/// the keep-alive finds out in its own time. Once the connection is up again, `on_heard_again` runs.
 void worker_announce_connection();
 
 /// A keep-alive tick found that nothing came since the tick before, whose ping should have been answered long since.

@@ -2,6 +2,7 @@
 #include "e2e/admin/admin_test.h"
 #include "gui/features/members/members.h"
 #include "gui/kit/chat_picker/picker_state.h"
+#include "gui/session/account/account.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/system/charset.h"
 
@@ -436,6 +437,37 @@ TEST_F(MembersTest, SearchesTheMembers) {
     press_key(RAWKEY_BACKSPACE);
     press_key(RAWKEY_BACKSPACE);
     await_text("Priya Raman");
+}
+
+/// The list hears of no statuses: while the service leaves the program unanswered, nobody is shown online, and once
+/// it answers again, also on the same connection, the list is loaded anew and tells who is online now.
+TEST_F(MembersTest, TheListTellsWhoIsOnlineOnceTheServiceAnswersAgain) {
+    const auto set_online = [&](std::string_view name, bool online) {
+        auto world = server.world();
+        world->set_online(world->users.at(world->named(name)), online);
+    };
+    set_online("Maya Lindqvist", true);
+    set_online("Priya Raman", false);
+    open_list(MemberListMode::recent);
+    const auto online_under = [&](std::string_view name) {
+        const Rect row = locate_in(window_box("Members"), name).box;
+        return shows_in(Rect{row.x, row.y + row.height, row.width * 2, row.height * 2}, "online");
+    };
+    listed_in("Members", "Priya Raman");
+    ASSERT_TRUE(online_under("Maya Lindqvist"));
+    ASSERT_FALSE(online_under("Priya Raman"));
+
+    server.faults()->stall = true;
+    for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+        advance_for_worker(30s);
+    ASSERT_FALSE(gui_is_connected()) << "the silence was not noticed";
+    await([&] { return !online_under("Maya Lindqvist"); });
+    set_online("Priya Raman", true);
+
+    server.faults()->stall = false;
+    wait_until([] { return gui_is_connected(); }, "the service to answer");
+    await([&] { return online_under("Maya Lindqvist") && online_under("Priya Raman"); });
+    screenshot("members_after_silence");
 }
 
 TEST_F(MembersTest, GivesAMemberATagThatThePreviewShows) {

@@ -439,4 +439,27 @@ TEST_F(LongChatListTest, ALaterPageThatFailsIsToldUnderTheRows) {
     rows_grow(rows);
 }
 
+/// A folder of few chats is too short to scroll, so its end cannot be left and come back to: a click on the line that
+/// says why the rest did not come asks for it again, as it says.
+TEST_F(LongChatListTest, TheLineUnderAShortListAsksForTheRestAgain) {
+    const FailureCase refused{{"messages.getDialogs", localdc::RpcError{400, "OFFSET_PEER_ID_INVALID"}},
+                              "The rest of the chats could not be loaded. Click here to try once more."};
+    // The folder goes through the pages by itself, for its chats may be on any of them.
+    expect_told_in_window(
+        refused, [&] { click_tab("Groups"); }, main_window().chat_list);
+    const int top = top_of("Family");
+    wheel(main_window().chat_list, 30);
+    settle();
+    EXPECT_EQ(top_of("Family"), top) << "the list is not too short to scroll";
+    screenshot("folder_rest_refused");
+
+    const size_t asked = server.requests("messages.getDialogs").size();
+    click(locate_in(main_window().chat_list, "try once more").box.center());
+    await_request("messages.getDialogs", asked + 1);
+    // The pages after it come.
+    await([&] { return gui_chat_rows().size() >= chat_count; });
+    await_worker();
+    EXPECT_FALSE(list_shows("rest of the chats"));
+}
+
 } // namespace

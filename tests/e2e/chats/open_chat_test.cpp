@@ -486,6 +486,58 @@ TEST_F(OpenChatTest, AfterAReconnectNobodyIsOnlineOnAWordHeardBeforeTheLoss) {
     screenshot("header_after_reconnect");
 }
 
+/// A group's count of members online, heard before the connection was lost, is not current once it is back: the
+/// header drops it at the loss and shows the count that the service gives once asked again, at once; while that does
+/// not come, it shows none rather than the old one.
+TEST_F(OpenChatTest, AGroupsOnlineCountHeardBeforeALossIsNotShownAfterIt) {
+    open_chat("Weekend Hikers", "cake at the top");
+    const auto header_shows = [&](std::string_view text) { return shows_in(main_window().chat_header, text); };
+    const auto is_online = [](const localdc::User& user) {
+        return localdc::name_of(user.profile.value("status", localdc::Json())) == "userStatusOnline";
+    };
+    const auto online_members = [&] {
+        const auto world = server.world();
+        const localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+        return std::ranges::count_if(group.members,
+                                     [&](const auto& member) { return is_online(world->users.at(member.first)); });
+    };
+    const auto online_text = [](long count) { return ", " + std::to_string(count) + " online"; };
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "asked again" : "refused");
+        await([&] { return header_shows(online_text(online_members())); });
+        server.faults()->refuse_connections = true;
+        server.drop_connections();
+        wait_until([] { return !gui_is_connected(); }, "the loss to be noticed");
+        EXPECT_FALSE(header_shows("online"));
+        {
+            // Somebody comes online meanwhile, which the program cannot hear.
+            auto world = server.world();
+            localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+            const auto offline = std::ranges::find_if(group.members, [&](const auto& member) {
+                return member.first != robin && !is_online(world->users.at(member.first));
+            });
+            ASSERT_NE(offline, group.members.end());
+            world->set_online(world->users.at(offline->first), true);
+        }
+        const size_t asked = server.requests("messages.getOnlines").size();
+        if (!answered)
+            server.fail_next("messages.getOnlines", localdc::RpcError{400, "CHANNEL_INVALID"});
+
+        server.faults()->refuse_connections = false;
+        clock().advance(30s); // the back-off ends
+        wait_until([] { return gui_is_connected(); }, "the connection to be back");
+        await_request("messages.getOnlines", asked + 1);
+        await_worker();
+        // The account's own status may change with the connection: the service's count is taken when shown.
+        if (answered)
+            await([&] { return header_shows(online_text(online_members())); });
+        else
+            EXPECT_TRUE(!header_shows("online") || header_shows(online_text(online_members())))
+                << "the count heard before the loss";
+    }
+    screenshot("group_online_after_reconnect");
+}
+
 /// While the list search waits for the service, its section of messages says that it searches; a search that the
 /// service refuses or leaves unanswered, or that cannot be made offline, says so in place of "No messages found", and
 /// the chats that the filter found here stay shown. A refused search of chats by name is told beside the count.

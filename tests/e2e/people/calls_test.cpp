@@ -1,5 +1,8 @@
 #include "e2e/people/people_test.h"
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 class CallsTest : public PeopleTest {
@@ -85,6 +88,35 @@ TEST_F(CallsTest, ALaterPageThatFailsIsToldUnderTheList) {
         return shows_in(main_window().chat_view, "(2) ");
     });
     EXPECT_FALSE(shows("could not be loaded") || shows("did not answer"));
+}
+
+/// A list of calls too short to scroll cannot leave its end and come back to it: a click on the line that says why the
+/// rest did not come asks for it again, as it says.
+TEST_F(CallsTest, TheLineUnderAShortListAsksForTheRestAgain) {
+    {
+        // A first page of calls of one kind on one day, which are one row; the seeded calls come on the next.
+        auto world = server.world();
+        for (int call = 0; call < 100; ++call)
+            world->send_action(sam, robin, localdc::make("messageActionPhoneCall", {{"video", false}}));
+    }
+    const auto refusing = std::make_shared<std::atomic<bool>>(true);
+    server.on("messages.search", [this, refusing](const localdc::Request& request) {
+        if (*refusing && request.body.value("offset_id", 0) != 0)
+            throw localdc::RpcError{400, "SEARCH_QUERY_EMPTY"};
+        return server.built_in(request);
+    });
+    from_side_menu("Calls");
+    await([&] { return has_window("Calls") && shows_in(main_window().chat_view, "The rest of the calls"); });
+    await_worker();
+    EXPECT_FALSE(shows_in(main_window().chat_view, "Kenji Mori"));
+    screenshot("calls_rest_refused_short");
+
+    *refusing = false;
+    const size_t asked = server.requests("messages.search").size();
+    click(locate_in(main_window().chat_view, "try once more").box.center());
+    await_request("messages.search", asked + 1);
+    await([&] { return shows_in(main_window().chat_view, "Kenji Mori"); });
+    EXPECT_FALSE(shows_in(main_window().chat_view, "could not be loaded"));
 }
 
 TEST_F(CallsTest, DeletedCallsLeaveTheHistory) {

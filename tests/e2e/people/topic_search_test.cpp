@@ -244,4 +244,44 @@ TEST_F(ManyHitsTest, HitsPageOnScrollingAndAHitOpensItsTopic) {
     await([&] { return shows_in(main_window().chat_header, "General"); });
 }
 
+/// A further page of hits that the service refuses says so under the hits, which would otherwise look like all that
+/// was found; a click on that line asks for the rest again, and they come.
+TEST_F(ManyHitsTest, AFurtherPageThatFailsIsToldUnderTheHits) {
+    open_search();
+    const FailureCase cases[] = {
+        {{"messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"}},
+         "The rest of the messages could not be loaded."},
+    };
+    for (const FailureCase& row : cases) {
+        // Each letter is a search: the failure is for a further page of the last.
+        type("rota");
+        await([&] { return server.last_request("messages.search").value("q", "") == "rota"; });
+        await_worker();
+        await([&] { return results_show("Bench rota note 45"); });
+        expect_told_in_window(
+            row,
+            [&] {
+                const size_t asked = server.requests("messages.search").size();
+                for (int i = 0; i < 30 && server.requests("messages.search").size() == asked; ++i) {
+                    wheel(results(), 10);
+                    await_worker();
+                }
+            },
+            results());
+        await_worker();
+        wheel(results(), 30);
+        screenshot("topic_search_rest_failed");
+        EXPECT_FALSE(results_show("Bench rota note 5"));
+
+        click(locate_in(results(), "try once more").box.center());
+        await([&] {
+            wheel(results(), 10);
+            return results_show("Bench rota note 5");
+        });
+        EXPECT_FALSE(results_show("rest of the messages"));
+        for (int key = 0; key < 4; ++key)
+            press_key(RAWKEY_BACKSPACE);
+    }
+}
+
 } // namespace

@@ -100,6 +100,8 @@ inline constexpr mui::Attribute<std::string_view> MUIA_ChatList_EmptyText{0xC356
 /// A line under the last row, such as why the rows after it did not come; empty for none. A list without rows shows
 /// its empty text instead.
 inline constexpr mui::Attribute<std::string_view> MUIA_ChatList_FootNote{0xC35601B4};
+/// Counter: the foot note was clicked, as a list of any length can be: asks for what it says did not come.
+inline constexpr mui::Attribute<int32_t> MUIA_ChatList_FootNoteClicked{0xC35601B5};
 /// In the scroll bar's steps.
 inline constexpr mui::Attribute<int32_t> MUIA_ChatList_ScrollTop{0xC3560108};
 /// The search text. Setting it drops all search results.

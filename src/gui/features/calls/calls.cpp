@@ -45,7 +45,7 @@ struct CallEntry {
 
 /// What a row of the list stands for.
 struct RowMeaning {
-    enum class Kind { none, caption, start_call, active_call, call } kind = Kind::none;
+    enum class Kind { none, caption, start_call, active_call, call, rest_failed } kind = Kind::none;
     size_t index = 0;
 };
 
@@ -70,9 +70,11 @@ struct {
     int32_t calls_loaded = 0;
     TextId empty_text = Text::no_calls_yet; ///< Or why the history did not come.
     /// Why the page after the loaded ones did not come; none while none failed. It is asked for again when the user
-    /// scrolls to the end once more: away from it, and back.
+    /// scrolls to the end once more, away from it and back, or clicks the line that says so, as in a list too short to
+    /// scroll.
     std::optional<TextId> rest_failed;
-    bool left_end = false; ///< Since the page failed.
+    bool left_end = false;    ///< Since the page failed.
+    bool asked_again = false; ///< By that click; till the page ends, the line says that it is loading.
     int32_t next_offset = 0;
     int32_t participant_limit = 0;
     std::vector<RowMeaning> rows;
@@ -173,8 +175,13 @@ void gui_calls_list_fill(Scroll scroll = Scroll::kept) {
             {.kind = ListKind::call, .data = peer.peer_key, .flags = flags, .text = peer.title.view(), .text2 = when},
             {call, i});
     }
-    if (!state.entries.empty() && state.rest_failed)
-        add_row(note_row(cat_text(*state.rest_failed), NoteFlag::plain | NoteFlag::grey));
+    if (!state.entries.empty() && state.rest_failed && state.asked_again) {
+        add_row(note_row(cat_text(Text::list_loading), NoteFlag::plain | NoteFlag::grey));
+    } else if (!state.entries.empty() && state.rest_failed) {
+        const std::string text = format_text("%s %c%s%c", cat_text(*state.rest_failed), note_link_start,
+                                             cat_text(Text::click_to_try_again), note_link_end);
+        add_row(note_row(text, NoteFlag::plain | NoteFlag::grey | NoteFlag::left_aligned), {rest_failed});
+    }
     list.set(MUIA_ListPanel_Quiet, false);
     if (scroll != Scroll::to_top)
         list.set(MUIA_ListPanel_Scroll, scroll == Scroll::to_end ? INT32_MAX : position);
@@ -207,6 +214,14 @@ void request_more() {
 
 void end_left() {
     state.left_end = state.rest_failed.has_value();
+}
+
+void ask_again() {
+    if (!state.rest_failed || state.page_pending || !gui_has_worker())
+        return;
+    request_rows(state.next_offset);
+    state.asked_again = state.page_pending;
+    gui_calls_list_fill();
 }
 
 void take_row(CallRow& call) {
@@ -245,6 +260,7 @@ void take_page_end(CallsPageEnd& end) {
         return;
     const bool list_at_end = is_open(state.window) && state.list->get(MUIA_ListPanel_NeedMore);
     state.page_pending = false;
+    state.asked_again = false;
     if (end.group_calls_only) {
         state.active_calls = std::move(state.collected_calls);
         state.collecting = false;
@@ -360,6 +376,8 @@ void use_row() {
             return call_menu(state.entries[row.index]);
         return open_peer_chat(state.peers[state.entries[row.index].peer]->id,
                               state.entries[row.index].message_ids.front());
+    case RowMeaning::Kind::rest_failed:
+        return ask_again();
     case RowMeaning::Kind::none:
         return;
     }

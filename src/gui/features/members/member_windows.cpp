@@ -599,14 +599,21 @@ mui::Window* gui_members_asker(const ProfileActionDone& answer) {
 namespace {
 
 /// The lists hear of no status after they are loaded: once the connection is lost, whoever they show as online is
-/// last seen then, also after it is back, until they are loaded again.
+/// last seen then. Once it is back, a list that showed somebody so is loaded again, which tells who is online now.
 void follow_connection(bool connected) {
     for (MemberWindow& record : state.windows) {
         if (!record.list)
             continue;
+        if (connected && std::exchange(record.statuses_forgotten, false) && is_open(record.window)) {
+            gui_members_request(record, true);
+            continue;
+        }
         for (int32_t index = 0;
-             ChatListRow* row = connected ? nullptr : record.list->call(MUIM_ChatList_GetByIndex, index); ++index)
+             ChatListRow* row = connected ? nullptr : record.list->call(MUIM_ChatList_GetByIndex, index); ++index) {
+            const UserStatusKind shown = row->status_kind;
             ChatList_ForgetOnline(*row, time_now());
+            record.statuses_forgotten |= row->status_kind != shown;
+        }
         record.list->call(MUIM_ChatList_Redraw);
     }
 }

@@ -46,6 +46,9 @@ struct MemberWindow {
     MemberListMode picker_mode = MemberListMode::admins; ///< Of the second: what the first asked for.
     ChatListRow chat_row;
     std::string search_text;
+    /// A loss turned members shown as online into last seen, as the list hears of no statuses: it is loaded again once
+    /// the connection is back.
+    bool statuses_forgotten = false;
 };
 
 inline constexpr int first_members_window = 0;

@@ -43,6 +43,10 @@ struct {
     /// the next search of its kind.
     std::optional<TextId> messages_failure;
     std::optional<TextId> topics_failure;
+    /// Why the further page of the hits did not come; none while none failed. It is asked for again when the list comes
+    /// back to its end, or when the line that says so is clicked.
+    std::optional<TextId> rest_failure;
+    bool rest_asked_again = false; ///< By that click; till the page ends, the line says that it is loading.
 } state;
 
 /// The main window's parts that the search works on, from when it is built; none before.
@@ -102,12 +106,18 @@ void search_topics() {
 }
 
 /// A search that failed says so where the hits would stand, while nothing stands there, and under them while topics
-/// found here or messages do, for as long as they are shown; a failed search of the messages says so first.
+/// found here or messages do, for as long as they are shown; a failed search of the messages says so first. Under the
+/// hits stands why the rest of them did not come, before the failure of the titles, which was told over them too.
 void tell_failure() {
     const std::optional<TextId> failure = state.messages_failure ? state.messages_failure : state.topics_failure;
-    const std::string_view text = failure ? cat_text(*failure) : std::string_view{};
-    list().set(MUIA_ChatList_EmptyText, text);
-    list().set(MUIA_ChatList_FootNote, text);
+    const std::optional<TextId> foot = state.messages_failure ? state.messages_failure
+                                       : state.rest_failure   ? state.rest_failure
+                                                              : state.topics_failure;
+    list().set(MUIA_ChatList_EmptyText, failure ? cat_text(*failure) : std::string_view{});
+    if (foot == state.rest_failure && state.rest_asked_again)
+        list().set(MUIA_ChatList_FootNote, cat_text(Text::loading));
+    else
+        list().set(MUIA_ChatList_FootNote, foot ? cat_text(*foot) : std::string_view{});
 }
 
 void request(ResultPage page) {
@@ -117,6 +127,7 @@ void request(ResultPage page) {
     // failure stands while the text does.
     if (page == ResultPage::first) {
         state.messages_failure.reset();
+        state.rest_failure.reset();
         if (state.topics_forum != forum() || state.topics_searched != search_text().substr(0, longest_topic_search))
             state.topics_failure.reset();
         tell_failure();
@@ -155,6 +166,15 @@ void take_results(ScopedSearchResults& results) {
         tell_failure();
     if (results.rc == 0 && found)
         list().call(MUIM_ChatList_AddSearchResults, found, results.further ? ResultPage::further : ResultPage::first);
+    // Nor are the hits all that were found when a further page did not come: that says so under them.
+    if (results.further) {
+        state.rest_failure.reset();
+        state.rest_asked_again = false;
+        if (results.rc != 0)
+            state.rest_failure =
+                results.rc == API_ERR_TRANSPORT ? Text::topic_search_rest_unanswered : Text::topic_search_rest_refused;
+        tell_failure();
+    }
     // A search that failed found nothing, which is not "nothing found": it says so where the hits would stand, and
     // the hits of the text before go.
     if (results.rc != 0 && !results.further) {
@@ -300,6 +320,15 @@ void more_results() {
         request(ResultPage::further);
 }
 
+/// The line under the hits says why the rest did not come: a click on it asks for them again, however long the list.
+void foot_note_clicked() {
+    if (!search().active || !state.rest_failure || state.results_loading || !gui_has_worker())
+        return;
+    request(ResultPage::further);
+    state.rest_asked_again = state.results_loading;
+    tell_failure();
+}
+
 void take_sender(const PickedMember& picked) {
     if (!search().active || picked.chat != forum())
         return;
@@ -324,6 +353,7 @@ void connect_search(const MainWindow& window) {
     list().on(MUIA_ChatList_ScopeClicked, raises(RID_TOPICS_SCOPE));
     list().on(MUIA_ChatList_ResultPicked, raises(RID_TOPICS_RESULT));
     list().on(MUIA_ChatList_NeedMoreResults, true, raises(RID_TOPICS_MORE_RESULTS));
+    list().on(MUIA_ChatList_FootNoteClicked, raises(RID_TOPICS_FOOT_NOTE));
 }
 
 } // namespace
@@ -344,6 +374,7 @@ void register_topic_search(Registry& app) {
     app.on_id(RID_TOPICS_SCOPE, scope_clicked);
     app.on_id(RID_TOPICS_RESULT, open_result);
     app.on_id(RID_TOPICS_MORE_RESULTS, more_results);
+    app.on_id(RID_TOPICS_FOOT_NOTE, foot_note_clicked);
     app.on<ScopedSearchResults>(take_results);
     app.on<TopicSearchFailed>(take_topics_failure);
     app.on(member_picked, take_sender);

@@ -27,8 +27,10 @@ struct Paging {
     bool loading = false;
     bool complete = false;
     /// Why the last page did not come; none once one has. A page that did not come is not the end: one that got no
-    /// answer comes once the service answers, a refused one is asked for again when the list wants more.
+    /// answer comes once the service answers, a refused one is asked for again when the list wants more or the user
+    /// clicks the line that says so.
     std::optional<PageFailure> failed;
+    bool asked_again = false; ///< By that click; till the page ends, the line says that it is loading.
 };
 
 struct {
@@ -70,7 +72,9 @@ void show_list_state() {
 
     const Paging& shown = archive_shown ? state.archive : state.main;
     std::string_view foot;
-    if (shown.failed && !shown.complete)
+    if (shown.failed && !shown.complete && shown.asked_again)
+        foot = cat_text(Text::loading);
+    else if (shown.failed && !shown.complete)
         foot =
             cat_text(*shown.failed == PageFailure::unanswered ? Text::chats_rest_unanswered : Text::chats_rest_refused);
     list.set(MUIA_ChatList_FootNote, foot);
@@ -85,6 +89,7 @@ void finish_page(WorkerMsg& event) {
     paging.loading = event.rc != 0 && flags.has(DialogPageFlag::asked_again);
     paging.complete |= is_last;
     paging.failed.reset();
+    paging.asked_again = false;
     if (event.rc != 0)
         paging.failed = flags.has(DialogPageFlag::asked_again) ? PageFailure::unanswered : PageFailure::refused;
     show_list_state();
@@ -99,6 +104,19 @@ void load_more() {
     ChatList& list = *main_window().chat_list;
     list.set_quietly(MUIA_ChatList_NeedMore, false);
     gui_request_more_dialogs(list.get(MUIA_ChatList_ShowArchive) ? DialogList::archive : DialogList::main);
+}
+
+/// The line under the rows says why the next page did not come: a click on a refused one asks for that page again,
+/// in a list too short to scroll as well. One without an answer comes by itself.
+void ask_again() {
+    ChatList& list = *main_window().chat_list;
+    const DialogList shown = list.get(MUIA_ChatList_ShowArchive) ? DialogList::archive : DialogList::main;
+    Paging& paging = paging_of(shown);
+    if (paging.failed != PageFailure::refused || paging.complete)
+        return;
+    gui_request_more_dialogs(shown);
+    paging.asked_again = paging.loading;
+    show_list_state();
 }
 
 void restart_paging(SessionStart start) {
@@ -125,9 +143,11 @@ void register_paging(Registry& app) {
     app.on_build(Rank::main_window_parts, [] {
         main_window().chat_list->on(MUIA_ChatList_NeedMore, true, raises(RID_CHATLIST_NEED_MORE));
         main_window().chat_list->on(MUIA_ChatList_ShowArchive, raises(RID_CHATLIST_ARCHIVE_SHOWN));
+        main_window().chat_list->on(MUIA_ChatList_FootNoteClicked, raises(RID_CHATLIST_FOOT_NOTE));
     });
     app.on_id(RID_CHATLIST_NEED_MORE, load_more);
     app.on_id(RID_CHATLIST_ARCHIVE_SHOWN, archive_shown);
+    app.on_id(RID_CHATLIST_FOOT_NOTE, ask_again);
     app.on_event(WEVT_CHAT_LIST_ROW, take_page_row);
     app.on_event(WEVT_DIALOGS_MORE, finish_page);
     app.on(session_started, restart_paging);

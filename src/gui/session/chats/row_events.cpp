@@ -155,10 +155,14 @@ void show_user_status(WorkerMsg& event) {
 }
 
 /// Without a connection, nobody is known to be online any more: the lists that show statuses say when each was seen.
+/// A group's count of members online goes for good: it is no longer current once the connection is back, and shows
+/// again when the worker has counted them anew.
 void follow_connection(bool connected) {
     ChatList_StatusHearing().lost_at = connected ? std::nullopt : std::optional(time_now());
     const MainWindow& window = main_window();
     for (ChatList* shown_in : {window.chat_list, window.chat_header, window.info_list}) {
+        if (shown_in && !connected && shown_in != window.chat_list)
+            shown_in->call(MUIM_ChatList_SetOnlineCount, 0);
         if (shown_in)
             shown_in->call(MUIM_ChatList_Redraw);
     }

@@ -125,6 +125,11 @@ bool ListInput::release(bool is_inside) {
             report_row_action(m_object, *m_list.store.find(press->row_id), press->action);
         return true;
     }
+    if (std::holds_alternative<FootNotePress>(gesture)) {
+        if (is_inside && m_list.is_on_foot_note(m_pointer))
+            raise_counter(m_object, MUIA_ChatList_FootNoteClicked);
+        return true;
+    }
     if (const auto* range = std::get_if<RangeSelection>(&gesture); range && !range->moved) {
         if (ChatListRow* anchor = m_list.store.find(range->anchor_id))
             m_chooser.toggle_mark(*anchor);
@@ -138,6 +143,10 @@ void ListInput::press(Point point, uint16_t qualifier) {
     if (m_index_bar.contains(point)) {
         m_gesture = IndexDrag{};
         return m_view.scroll_to(m_index_bar.scroll_offset_at(point.y));
+    }
+    if (m_list.is_on_foot_note(point)) {
+        m_gesture = FootNotePress{};
+        return;
     }
     const std::optional<int> index = m_list.row_index_at(point);
     if (!index)

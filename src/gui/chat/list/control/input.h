@@ -42,6 +42,9 @@ private:
         MemberAction action;
     };
 
+    /// Acts on a release over the foot note.
+    struct FootNotePress {};
+
     struct RangeSelection {
         int32_t anchor_id;
         bool selects;
@@ -75,7 +78,7 @@ private:
     RowChooser& m_chooser;
     KeyCursor& m_cursor;
     IndexBar& m_index_bar;
-    std::variant<std::monostate, IndexDrag, PinDrag, RangeSelection, PanelPress, RowPress> m_gesture;
+    std::variant<std::monostate, IndexDrag, PinDrag, RangeSelection, PanelPress, RowPress, FootNotePress> m_gesture;
     Point m_pointer;
     bool m_has_key_focus = false; ///< The latest click was inside the list.
 };

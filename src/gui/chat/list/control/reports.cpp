@@ -4,10 +4,11 @@ namespace {
 
 /// The counters, and the ids that go with a report.
 constexpr std::array numbers = {
-    MUIA_ChatList_MenuClicked,     MUIA_ChatList_SearchClicked, MUIA_ChatList_BackClicked,   MUIA_ChatList_Reordered,
-    MUIA_ChatList_SearchChanged,   MUIA_ChatList_ScopeClicked,  MUIA_ChatList_ShowTopics,    MUIA_ChatList_TopicsChat,
-    MUIA_ChatList_ResultPicked,    MUIA_ChatList_ResultChat,    MUIA_ChatList_ResultMessage, MUIA_ChatList_NotPickable,
-    MUIA_ChatList_NotPickableChat, MUIA_ChatList_MenuChat,
+    MUIA_ChatList_MenuClicked,     MUIA_ChatList_SearchClicked, MUIA_ChatList_BackClicked,
+    MUIA_ChatList_Reordered,       MUIA_ChatList_SearchChanged, MUIA_ChatList_ScopeClicked,
+    MUIA_ChatList_ShowTopics,      MUIA_ChatList_TopicsChat,    MUIA_ChatList_ResultPicked,
+    MUIA_ChatList_ResultChat,      MUIA_ChatList_ResultMessage, MUIA_ChatList_NotPickable,
+    MUIA_ChatList_NotPickableChat, MUIA_ChatList_MenuChat,      MUIA_ChatList_FootNoteClicked,
 };
 
 } // namespace

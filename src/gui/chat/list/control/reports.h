@@ -11,7 +11,7 @@ public:
     void dispatch(mui::Request& request);
 
 private:
-    std::array<int32_t, 14> m_numbers{};
+    std::array<int32_t, 15> m_numbers{};
     std::string m_link;
     ChatListRow m_action_row;
     MemberAction m_member_action = MemberAction::none;

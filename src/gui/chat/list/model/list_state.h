@@ -128,6 +128,12 @@ struct ListState {
     int rows_top() const { return head_height - scroll; }
     Rect row_box(int index) const;
     std::optional<int> row_index_at(Point point) const { return shown.index_at(point.y - rows_top()); }
+    /// Whether a point of the inner box is on the foot note under the rows.
+    bool is_on_foot_note(Point point) const {
+        const int top = rows_top() + shown.height;
+        return foot_height > 0 && point.y >= top && point.y < top + foot_height
+               && point.x < size.width - index_bar_width();
+    }
     ChatListRow* row_at(Point point) const { return shown.row(row_index_at(point).value_or(-1)); }
 };
 
