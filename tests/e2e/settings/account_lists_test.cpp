@@ -358,9 +358,9 @@ TEST_F(AccountListsTest, AutoDeleteInSeveralChatsCountsOnlyWhatTheServiceTook) {
         {{{"messages.setHistoryTTL", localdc::RpcError{420, "FLOOD_WAIT_300"}},
           "The auto-delete timer could not be changed in "},
          ": Too many tries. Please try again in 5 minutes."},
-        // The connection that lost the answer is not there for the second chat either.
-        {{{"messages.setHistoryTTL"},
-          "Telegram did not answer: it is not known whether the auto-delete timer was changed in 2 chats."},
+        // The connection that lost the answer is gone: the second chat's request waits for a new one, which may
+        // come in time for it.
+        {{{"messages.setHistoryTTL"}, "Telegram did not answer: it is not known whether the auto-delete timer was "},
          {}},
     };
     for (const auto& [row, after_name] : cases) {
@@ -374,6 +374,9 @@ TEST_F(AccountListsTest, AutoDeleteInSeveralChatsCountsOnlyWhatTheServiceTook) {
         const std::string failed = first["peer"]["user_id"] == peer("Sam Okafor") ? "Sam Okafor" : "Maya Lindqvist";
         if (!after_name.empty()) {
             EXPECT_THAT(box.text, testing::HasSubstr(std::string(row.told) + failed + std::string(after_name)));
+        } else {
+            // The chat whose answer was lost is named, or counted with the second when that found no connection.
+            EXPECT_THAT(box.text, testing::AnyOf(testing::HasSubstr(failed), testing::HasSubstr("in 2 chats.")));
         }
     }
 }
