@@ -26,6 +26,7 @@
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 #include "worker/request.h"
+#include "worker/sending/pending_pictures.h"
 #include "worker/sending/sending.h"
 #include "worker/text/formats.h"
 #include "worker/text/markup.h"
@@ -194,22 +195,39 @@ void take_entities(const OutboxEntry& entry, TlMessage& message) {
     wk_outbox_read_entities(entry.entities, message);
 }
 
-/// A waiting sticker or GIF shows the picture that the picker showed of it: a GIF its still, at its size.
+/// A waiting sticker or GIF shows as its sent message will: a sticker free with its emoji; a GIF its still, at its
+/// size.
 void show_document(const OutboxDocument& document, TlMessage& message) {
-    constexpr int32_t sticker_side = 512;
     message.has_media = true;
     message.media_kind = document.gif ? TlMediaKind::gif : TlMediaKind::sticker;
-    message.is_sticker = !document.gif;
-    message.sticker_emoji = document.emoji;
-    message.has_picture = true;
     message.picture_is_document = true;
     message.file_id = document.id;
     message.access_hash = document.access_hash;
     message.dc_id = document.dc_id;
     message.file_ref = document.file_reference;
-    message.size_type = document.size_type;
-    message.width = document.width > 0 ? document.width : sticker_side;
-    message.height = document.height > 0 ? document.height : sticker_side;
+    message.is_sticker = !document.gif;
+    message.sticker_emoji = document.emoji;
+    if (document.gif) {
+        message.has_picture = true;
+        message.size_type = document.size_type;
+        message.width = document.width;
+        message.height = document.height;
+    }
+}
+
+/// The picture is the one that the cache has of the document (`wk_pending_document_picture`); a sticker's at the size
+/// of the sticker, for the picker's may be smaller. It does not take the key of the sent sticker's picture, whose
+/// download would then fetch the picker's.
+void show_document_picture(const OutboxDocument& document, CVChatMsg& record) {
+    constexpr uint16_t sticker_side = 512;
+    record.pic_key = wk_pending_document_picture(document);
+    if (document.gif)
+        return;
+    record.flags.set(MessageFlag::has_picture);
+    record.pic_w =
+        document.width > 0 ? static_cast<uint16_t>(std::min<int32_t>(document.width, UINT16_MAX)) : sticker_side;
+    record.pic_h =
+        document.height > 0 ? static_cast<uint16_t>(std::min<int32_t>(document.height, UINT16_MAX)) : sticker_side;
 }
 
 /// Whether the entry waits for its date, which it does outside the chat's history and its row: the service keeps it
@@ -275,6 +293,8 @@ void show(const OutboxEntry& entry) {
     record->id = entry.id;
     record->send_state = entry.state;
     record->unsaved = is_unsaved(entry);
+    if (entry.document)
+        show_document_picture(*entry.document, *record);
     // The chat's row names a waiting sticker as it names a sent one.
     if (entry.document && !entry.document->gif) {
         const CVText emoji = txt_from_utf8(entry.document->emoji);
