@@ -195,23 +195,23 @@ void take_entities(const OutboxEntry& entry, TlMessage& message) {
     wk_outbox_read_entities(entry.entities, message);
 }
 
-/// A waiting sticker or GIF shows as its sent message will: a sticker free with its emoji; a GIF its still, at its
-/// size.
+/// A waiting sticker or GIF shows as its sent message will: a sticker free with its emoji, a GIF as its still with the
+/// GIF mark.
 void show_document(const OutboxDocument& document, TlMessage& message) {
     message.has_media = true;
     message.media_kind = document.gif ? TlMediaKind::gif : TlMediaKind::sticker;
     message.picture_is_document = true;
-    message.file_id = document.id;
-    message.access_hash = document.access_hash;
-    message.dc_id = document.dc_id;
-    message.file_ref = document.file_reference;
+    message.file_id = message.doc_id = document.id;
+    message.access_hash = message.doc_access_hash = document.access_hash;
+    message.dc_id = message.doc_dc_id = document.dc_id;
+    message.file_ref = message.doc_file_ref = document.file_reference;
     message.is_sticker = !document.gif;
     message.sticker_emoji = document.emoji;
     if (document.gif) {
-        message.has_picture = true;
-        message.size_type = document.size_type;
-        message.width = document.width;
-        message.height = document.height;
+        message.has_thumb = true;
+        message.thumb_type = message.large_thumb_type = document.size_type;
+        message.media_width = document.width;
+        message.media_height = document.height;
     }
 }
 

@@ -953,8 +953,8 @@ TEST_F(Outbox, AStickerOrAGifWaitsOfflineAndARefusedOneIsToldAndCanBeRetried) {
 }
 
 /// A waiting sticker or GIF shows the picture that the picker showed of it, which the GUI is told of before the
-/// message, from the cache: while the service is away and after a restart alike. A sticker's picture is not under its
-/// sent message's key, whose picture is the sticker itself and not the picker's.
+/// message, from the cache: while the service is away and after a restart alike. A GIF has its mark, as a sent one. A
+/// sticker's picture is not under its sent message's key, whose picture is the sticker itself and not the picker's.
 TEST_F(Outbox, AWaitingStickerOrGifShowsThePickersPictureFromTheCache) {
     const auto [stickers, gif] = stickers_and_a_gif();
     for (const DocHandle& handle : {stickers[0], gif}) {
@@ -988,7 +988,7 @@ TEST_F(Outbox, AWaitingStickerOrGifShowsThePickersPictureFromTheCache) {
         EXPECT_TRUE(shown[0].flags.has_all({MessageFlag::sticker, MessageFlag::has_picture}));
         EXPECT_EQ(shown[0].sticker_emoji, txt_from_utf8("🦉"));
         EXPECT_EQ(shown[0].pic_w, 512);
-        EXPECT_TRUE(shown[1].flags.has(MessageFlag::has_picture));
+        EXPECT_TRUE(shown[1].flags.has_all({MessageFlag::has_picture, MessageFlag::gif, MessageFlag::playable}));
         EXPECT_FALSE(shown[1].flags.has(MessageFlag::sticker));
         EXPECT_EQ(shown[1].pic_w, 320);
         for (const CVChatMsg& message : shown)
