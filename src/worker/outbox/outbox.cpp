@@ -33,6 +33,7 @@
 #include "worker/text/splitting.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -317,6 +318,36 @@ void post_gone(const OutboxEntry& entry) {
 
 void seal_plain_copies();
 
+/// Whether two entries claim one id for their messages.
+bool ids_overlap(std::span<const OutboxEntry> entries) {
+    std::unordered_set<int32_t> taken;
+    for (const OutboxEntry& entry : entries) {
+        for (int32_t index = 0; index < shown_count(entry); ++index) {
+            if (!taken.insert(entry.id - index).second)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// A file written before each file of an album had a message of its own holds entries with one id each, and an
+/// album's further files would show under the ids of the entries after it. Such a file's entries are numbered anew in
+/// their order, each with room for its messages, and the pieces of a long text still name one first piece. A file
+/// whose ids do not overlap keeps them.
+void give_albums_room(std::vector<OutboxEntry>& entries) {
+    if (!ids_overlap(entries))
+        return;
+    std::unordered_map<int32_t, int32_t> first_pieces; ///< Old to new.
+    int32_t next = -1;
+    for (OutboxEntry& entry : entries) {
+        entry.id = next;
+        next -= shown_count(entry);
+        if (entry.first_piece != 0)
+            entry.first_piece = first_pieces.try_emplace(entry.first_piece, entry.id).first->second;
+    }
+    worker_report("Ausgang: %lu Nachrichten neu gezaehlt", entries.size());
+}
+
 void load() {
     if (state.loaded || !store_key_loaded())
         return;
@@ -334,6 +365,7 @@ void load() {
             if (!entries)
                 return FileVerdict::damaged;
             state.entries = std::move(*entries);
+            give_albums_room(state.entries);
             return FileVerdict::usable;
         },
         [](ByteView image) { return wk_outbox_decode(image).has_value(); }, &set_aside);

@@ -1450,6 +1450,62 @@ TEST_F(SealedOutbox, AKillWhileTheFirstPasscodeSealsACopyLeavesItWholeAndSealedA
     }
 }
 
+/// A file of a build that gave an album one id, whatever its files, has the entries after an album under the ids of
+/// its further files. Each waiting message shows once, in its order, and goes once.
+TEST_F(Outbox, AnOlderFilesAlbumTakesNoIdOfTheEntriesAfterIt) {
+    ASSERT_TRUE(store_key_loaded());
+    const PeerEntry peer{PeerKind::user, static_cast<uint64_t>(sam)};
+    const auto date = static_cast<UnixTime>(server.world()->now());
+    const auto entry = [&](int32_t id, uint64_t random_id) {
+        return OutboxEntry{.id = id, .random_id = random_id, .peer = peer, .date = date};
+    };
+    std::vector<OutboxEntry> kept{entry(-1, 11), entry(-2, 21), entry(-3, 31), entry(-4, 41), entry(-5, 51)};
+    kept[0].text = "Two of them";
+    for (const uint64_t random_id : {11, 12}) {
+        const std::string path = write_picture(format_text("RAM:Picture%lu.jpg", random_id));
+        kept[0].files.push_back({path, random_id, {}, KeptForm::none});
+    }
+    kept[1].text = "After the album";
+    kept[2].place = OutboxPlace{47.5, 8.25};
+    kept[3].text = "A long text, ";
+    kept[4].text = "in two pieces";
+    kept[3].first_piece = kept[4].first_piece = -4;
+    const std::optional<Bytes> image = wk_outbox_encode(kept);
+    ASSERT_TRUE(image);
+    ASSERT_EQ((*image)[4], 5) << "the version before stickers";
+    stop_worker();
+    ASSERT_TRUE(guarded_file_write(outbox_file, *image));
+
+    log_in();
+    std::vector<CVChatMsg> shown;
+    for (int index = 0; index < 6; ++index)
+        shown.push_back(await_shown());
+    std::set<int32_t> ids;
+    for (size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_TRUE(ids.insert(shown[index].id).second) << shown[index].id;
+        if (index > 0) {
+            EXPECT_LT(shown[index].id, shown[index - 1].id) << "in their order";
+        }
+        EXPECT_EQ(shown[index].send_state, SendState::sending);
+    }
+    EXPECT_NE(shown[0].album_key, 0U);
+    EXPECT_EQ(shown[1].album_key, shown[0].album_key);
+    EXPECT_EQ(shown[1].text, "Two of them");
+    EXPECT_EQ(shown[2].text, "After the album");
+    EXPECT_EQ(shown[3].special_kind, SpecialKind::place);
+    EXPECT_EQ(shown[4].text, "A long text, ");
+    EXPECT_EQ(shown[5].text, "in two pieces");
+
+    await_sent(shown[0].id, 2);
+    for (size_t index = 2; index < shown.size(); ++index)
+        await_sent(shown[index].id);
+    EXPECT_EQ(server.requests("messages.sendMultiMedia").size(), 1U);
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+    EXPECT_THAT(at_the_service(),
+                ElementsAre("Two of them", "", "After the album", "", "A long text, ", "in two pieces"));
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
 TEST_F(Outbox, TheFileHoldsAnAlbum) {
     ASSERT_TRUE(store_key_loaded());
     const OutboxEntry entry{
