@@ -683,4 +683,21 @@ TEST_F(OpenChatTest, AChatIsReadOnceItsHistoryIsShownNotWhenItIsOpened) {
     screenshot("read_once_history_shown");
 }
 
+/// A read that got no answer goes again once the service speaks, without the chat being opened anew.
+TEST_F(OpenChatTest, AReadThatGotNoAnswerGoesAgainOnceTheServiceSpeaks) {
+    const localdc::Id jonas = peer("Jonas Weber");
+    jonas_writes_unread("Are you awake?");
+    const size_t reads_before = server.requests("messages.readHistory").size();
+    server.mishandle_next("messages.readHistory", localdc::Mishap::ignore);
+    open_jonas();
+    await_request("messages.readHistory", reads_before + 1);
+    for (int step = 0; step < 60 && server.requests("messages.readHistory").size() == reads_before + 1; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    await([&] { return service_knows_read(jonas); });
+    await_worker();
+    settle();
+    EXPECT_EQ(server.requests("messages.readHistory").size(), reads_before + 2);
+    EXPECT_EQ(gui_current_row()->unread_count, 0);
+}
+
 } // namespace
