@@ -444,23 +444,31 @@ protected:
     }
 };
 
-/// The address is asked for; a refusal names the service's reason, and a missing answer says that none came.
+/// The address is asked for; a refusal names the service's reason, and a missing answer says that none came. Each
+/// box, and the one that offers the address, is titled with the bot's name.
 TEST_F(MainAppTest, OpenAppAsksForTheAddressAndARefusalIsTold) {
     await([&] { return info_shows("Open App"); });
-    const auto told_after_open = [&](std::string_view text, size_t times) {
-        bool told = false;
+    const auto title_after_open = [&](std::string_view text, size_t times, auto close) {
+        std::string title;
         meanwhile_when([&] { return shows(text); },
                        [&] {
-                           told = true;
-                           press_key(RAWKEY_RETURN);
+                           title = static_cast<const host::HeadlessWindow*>(desktop().active_window())->options().title;
+                           screenshot("main_app_box_" + std::to_string(times));
+                           close();
                        });
         click_in_info("Open App");
         await_request("messages.requestMainWebView", times);
-        await([&] { return told; });
+        await([&] { return !title.empty(); });
+        return title;
     };
-    told_after_open("The action failed (METHOD_NOT_IMPLEMENTED).", 1);
+    const auto press_return = [&] { press_key(RAWKEY_RETURN); };
+    EXPECT_EQ(title_after_open("The action failed (METHOD_NOT_IMPLEMENTED).", 1, press_return), "Weather Bot");
     server.mishandle_next("messages.requestMainWebView", localdc::Mishap::ignore);
-    told_after_open("Telegram did not answer, so the app cannot be opened.", 2);
+    EXPECT_EQ(title_after_open("Telegram did not answer, so the app cannot be opened.", 2, press_return),
+              "Weather Bot");
+    server.answer("messages.requestMainWebView",
+                  localdc::make("webViewResultUrl", {{"url", "https://example.org/app"}}));
+    EXPECT_EQ(title_after_open("example.org/app", 3, [&] { click("Cancel"); }), "Weather Bot");
 }
 
 /// Robin runs a channel of her own, may not invite to "Family", keeps "Flat 4B" in the archive, and may invite to

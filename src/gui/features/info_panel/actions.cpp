@@ -232,7 +232,7 @@ void act(MemberAction action, const ChatListRow& profile) {
     case MemberAction::bot_privacy:
         return bot_privacy(profile);
     case MemberAction::open_mini_app:
-        return gui_bot_app_request(profile.id);
+        return gui_bot_app_request(profile);
     case MemberAction::mini_app_terms:
         open_url(mini_app_terms_page);
         return;
