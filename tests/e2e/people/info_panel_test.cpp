@@ -338,6 +338,29 @@ TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywh
     EXPECT_FALSE(info_shows("Join"));
 }
 
+/// A join from the panel's own button says at once, greyed, that it waits, and takes no second click; once its answer
+/// is given up on the panel offers Join again, and follows the join when the answer comes late.
+TEST_F(InfoPanelTest, AJoinFromThePanelWaitsVisiblyAndALateAnswerIsFollowed) {
+    server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
+    open_chat("Sam Okafor", "@nightsky");
+    click(message_with("@nightsky"));
+    await([&] { return shows("JOIN CHANNEL") && info_shows("Join"); });
+    server.mishandle_next("channels.joinChannel", localdc::Mishap::hold_answer);
+    click_in_info("Join");
+    await_request("channels.joinChannel");
+    await([&] { return info_shows("Waiting..."); });
+    screenshot("panel_join_waits");
+    EXPECT_FALSE(info_shows("Join"));
+    click_in_info("Waiting...");
+    settle();
+    EXPECT_EQ(server.requests("channels.joinChannel").size(), 1U);
+    await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
+    await([&] { return info_shows("Join") && !info_shows("Waiting..."); });
+    server.release_answers();
+    await([&] { return info_shows("Leave"); });
+    EXPECT_FALSE(info_shows("Join"));
+}
+
 TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
     const auto open_qr = [&] {
         const Rect username = locate_in(main_window().info_list, "@mayalind").box;

@@ -237,8 +237,7 @@ void act(MemberAction action, const ChatListRow& profile) {
         open_url(mini_app_terms_page);
         return;
     case MemberAction::join:
-        session.send(JoinChat{.chat = profile.id});
-        return;
+        return info_join(profile);
     case MemberAction::edit_own_profile:
         return info_edit_own_profile();
     case MemberAction::subchats_reordered:
