@@ -647,6 +647,13 @@ TEST_F(OpenChatTest, AHistoryThatHasNotComeSaysSo) {
     await_request("messages.getHistory", asked_before + 1);
     await([&] { return view_shows("Loading..."); });
     screenshot("history_loading");
+    // Given up on, the page is asked for again once the service speaks: it is still on its way.
+    for (int step = 0; step < 30 && log_text().find("History fertig (rc=-1)") == std::string::npos; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    ASSERT_THAT(log_text(), testing::HasSubstr("History fertig (rc=-1)")) << "the program still waits for the service";
+    settle();
+    screenshot("history_loading_given_up");
+    EXPECT_TRUE(view_shows("Loading...") || view_shows("Do you still have my head torch?"));
     server.release_answers();
     await([&] { return view_shows("Do you still have my head torch?"); });
     EXPECT_FALSE(view_shows("Loading..."));
