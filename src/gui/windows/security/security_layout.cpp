@@ -187,10 +187,11 @@ int smallest_picture(Units u) {
 } // namespace
 
 int secwin_height_needed(const RastPort& port, int font_height, int width) {
-    if (!ordinary_page())
-        return 0;
     SecurityLayout places = frame(font_height, width, 0);
-    lay_out_page(places, port, Units{font_height}, smallest_picture(Units{font_height}));
+    if (!ordinary_page())
+        lay_out_overview(places, port, Units{font_height});
+    else
+        lay_out_page(places, port, Units{font_height}, smallest_picture(Units{font_height}));
     return places.content_height;
 }
 
