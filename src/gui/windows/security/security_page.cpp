@@ -122,7 +122,10 @@ private:
         const int needed = secwin_height_needed(measuring_port(font()), font().height(), width);
         const bool overview =
             secwin.state == SecurityState::password_overview || secwin.state == SecurityState::passcode_overview;
-        const int least = overview ? std::min(u()(510), needed) : std::max(u()(510), needed);
+        int least = overview ? std::min(u()(510), needed) : std::max(u()(510), needed);
+        // In a window that cannot be as high, the page gives up its picture before it scrolls.
+        if (const int room = window() ? window()->room().height : least; least > room)
+            least = std::max(room, secwin_height_needed(measuring_port(font()), font().height(), width, false));
         size.height.add(least, std::max(u()(560), least), MUI_MAXMAX);
     }
 
