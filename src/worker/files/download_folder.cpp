@@ -323,10 +323,17 @@ bool worker_drop_stray_partials(std::string_view folder, std::string_view runnin
     };
     // Those of unknown size that a kill left: ours, and of no further use.
     const size_t listed_count = index.size();
+    // And the lines of parts that are gone, such as the one that a kill left after the part got its name: they
+    // would keep another part of the same name.
     std::erase_if(index, [&](const DownloadRecord& record) {
-        if (can_resume(record) || PathPart(record.path) != folder || is_running(record.path))
+        if (PathPart(record.path) != folder || is_running(record.path))
             return false;
-        if (const auto file = Examine(record.path); file && !file->is_folder)
+        const auto file = Examine(record.path);
+        if (!file)
+            return IoErr() == IoError::not_found;
+        if (can_resume(record))
+            return false;
+        if (!file->is_folder)
             DeleteFile(record.path);
         return true;
     });

@@ -410,6 +410,9 @@ void worker_download_slice() {
 
     RunningDownload& download = *state.running;
     DocumentRingEntry& document = download.document;
+    // A part that a kill left whole, before it got its name, needs nothing more from the service.
+    if (document.size != 0 && download.offset >= document.size)
+        return complete(download);
     ApiValue<ByteView> part;
     {
         const ScopedValue in_slice(state.in_slice, true);
