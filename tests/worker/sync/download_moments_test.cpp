@@ -89,8 +89,17 @@ class DownloadMoments : public MessagesTest {
 protected:
     void SetUp() override { meet_sam(); }
 
+    /// Holds the answer of the next file part once this many parts have been answered.
+    std::atomic<size_t> hold_after_parts = 0;
+
     void extend_worker(WorkerRegistry& registry) override {
-        registry.on_round_end.add([] { worker_thread = std::this_thread::get_id(); });
+        registry.on_round_end.add([this] {
+            worker_thread = std::this_thread::get_id();
+            if (hold_after_parts != 0 && server.requests("upload.getFile").size() == hold_after_parts) {
+                hold_after_parts = 0;
+                server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+            }
+        });
     }
 
     static std::string noise(size_t size) {
@@ -201,6 +210,33 @@ TEST_F(DownloadMoments, AKillAtAnyMomentBringsTheDownloadBackWhereItWas) {
             SCOPED_TRACE(testing::Message() << "killed at moment " << index);
             check_next_start(seen[index], film, name, original);
         }
+        start_afresh();
+    }
+}
+
+// The profile's disk is full from the click on: the download goes on in a folder that has room, but the list of
+// parts cannot take its line. A kill while the download waited for a part, the first or a later one, left a part that
+// nothing listed: the next start took it for someone else's, and the next download went around it from 0.
+TEST_F(DownloadMoments, AKillWhileTheProfileIsFullLeavesNoPartWithoutItsLine) {
+    const std::string original = noise(3 * unit + 1000);
+    const localdc::Id film = sam_sends("film.bin", original);
+    await_message();
+    for (const size_t written : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "killed while waiting with " << written << " parts written");
+        OnDisk left;
+        {
+            const FullDisk profile("");
+            server.forget_requests();
+            hold_after_parts = written;
+            if (written == 0)
+                server.mishandle_next("upload.getFile", localdc::Mishap::hold_answer);
+            send(WCMD_DOWNLOAD_FILE, sam_sends_again(film).doc_key);
+            // The part after the held one is asked for once the one before the held one is written.
+            ASSERT_TRUE(server.wait_for("upload.getFile", written == 0 ? 1 : written + 2));
+            left = on_disk();
+        }
+        server.release_answers();
+        check_next_start(left, film, "film.bin", original);
         start_afresh();
     }
 }
