@@ -264,6 +264,14 @@ bool PartialFile::list_partial(const std::string& path) const {
     return write_partials(index);
 }
 
+bool PartialFile::keep() {
+    if (!m_listed || m_target.sealed || !m_target.size || m_partial_path.empty())
+        return false;
+    m_file.reset();
+    m_partial_path.clear();
+    return true;
+}
+
 PartialFile::~PartialFile() {
     m_file.reset();
     if (m_partial_path.empty())

@@ -25,8 +25,8 @@ struct PartialTarget {
 };
 
 /// A file that is being downloaded, as "name.part" beside where it will be. It is deleted with the object, unless it
-/// was finished or the program is killed: the next download of the same document then goes on from it. Only the
-/// last few such parts are kept.
+/// was finished or kept, or the program is killed: the next download of the same document then goes on from it. Only
+/// the last few such parts are kept.
 class PartialFile {
 public:
     explicit PartialFile(PartialTarget target);
@@ -50,6 +50,11 @@ public:
     std::optional<std::string> finish();
     /// After `finish`: why the disk did not take the record of the download, which the next start then lacks.
     IoError record_error() const { return m_record_error; }
+
+    /// Leaves the part as it is, closed, for a later download of the document to go on from, as when the disk is full.
+    /// False, keeping nothing, for a part that the list of parts lacks or that could not be resumed: it is deleted
+    /// with the object.
+    bool keep();
 
 private:
     std::string worker_download_path(int number) const;

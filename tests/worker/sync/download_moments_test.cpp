@@ -68,6 +68,27 @@ std::vector<std::string> listed_parts(const OnDisk& disk) {
 /// The thread of the worker that runs.
 std::atomic<std::thread::id> worker_thread;
 
+/// The disks that become full at a moment of the download: the profile's, where the records are, and that of the
+/// download folder.
+struct FullDisks {
+    std::atomic<int> steps_left = -1;
+    bool profile = false;
+    bool downloads = false;
+    std::optional<FullDisk> full_profile;
+    std::optional<FullDisk> full_downloads;
+};
+
+FullDisks full_disks;
+
+void fill_disks(FileStep) {
+    if (std::this_thread::get_id() != worker_thread.load() || full_disks.steps_left-- != 0)
+        return;
+    if (full_disks.profile)
+        full_disks.full_profile.emplace("");
+    if (full_disks.downloads)
+        full_disks.full_downloads.emplace(downloads_folder());
+}
+
 /// Each different state of the files that the worker's thread left before a step, in their order.
 struct Moments {
     std::mutex lock;
@@ -76,7 +97,8 @@ struct Moments {
 
 Moments moments;
 
-void note_moment(FileStep) {
+void note_moment(FileStep step) {
+    fill_disks(step);
     if (std::this_thread::get_id() != worker_thread.load())
         return;
     OnDisk disk = on_disk();
@@ -140,8 +162,10 @@ protected:
 
     /// The start after a kill that left `left`: no part lies there without its line, a row shows a file as done only
     /// when it is whole, and the next click goes on from what the listed part holds. The download then leaves its
-    /// file alone.
-    void check_next_start(const OnDisk& left, localdc::Id film, const std::string& name, const std::string& original) {
+    /// file alone. `record_lost` says that the disk did not take the record of a whole file, which was told: the next
+    /// start does not know that file.
+    void check_next_start(const OnDisk& left, localdc::Id film, const std::string& name, const std::string& original,
+                          bool record_lost = false) {
         start_after_kill(left);
         const OnDisk started = on_disk();
         const CVChatMsg row = sam_sends_again(film);
@@ -156,6 +180,9 @@ protected:
                 EXPECT_NE(std::ranges::find(listed, file), listed.end()) << file << " is left without its line";
             }
         }
+        if (record_lost)
+            return;
+
         const auto part = started.folder.find(name + ".part");
         const bool was_listed = std::ranges::find(listed, name + ".part") != listed.end();
         const uint64_t kept = part != started.folder.end() && was_listed ? part->second.size() / unit * unit : 0;
@@ -238,6 +265,43 @@ TEST_F(DownloadMoments, AKillWhileTheProfileIsFullLeavesNoPartWithoutItsLine) {
         server.release_answers();
         check_next_start(left, film, "film.bin", original);
         start_afresh();
+    }
+}
+
+// A disk that becomes full at any moment of the download is told, and the part stays, listed, for the next click to
+// go on from once there is room.
+TEST_F(DownloadMoments, ADiskThatBecomesFullAtAnyMomentIsToldAndThePartServesLater) {
+    const std::string original = noise(3 * unit + 1000);
+    const localdc::Id film = sam_sends("film.bin", original);
+    await_message();
+    ASSERT_TRUE(CreateDir(downloads_folder()));
+    for (const auto& [profile, downloads] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(testing::Message() << (profile ? "the profile's disk " : "")
+                                        << (downloads ? "the downloads' disk" : ""));
+        bool filled = true;
+        for (int step = 0; filled; ++step) {
+            SCOPED_TRACE(testing::Message() << "full before step " << step);
+            full_disks.profile = profile;
+            full_disks.downloads = downloads;
+            full_disks.steps_left = step;
+            set_file_step_hook(fill_disks);
+            const Event end = download(sam_sends_again(film).doc_key);
+            set_file_step_hook(nullptr);
+            filled = full_disks.full_profile || full_disks.full_downloads;
+            full_disks.full_profile.reset();
+            full_disks.full_downloads.reset();
+            full_disks.steps_left = -1;
+            if (end.b != transfer_done) {
+                EXPECT_EQ(end.rc, static_cast<int32_t>(IoError::disk_full)) << "a failure not told as the disk's";
+            }
+            const OnDisk left = on_disk();
+            if (end.b != transfer_done && !profile) {
+                EXPECT_TRUE(left.folder.contains("film.bin.part")) << "the part was not kept";
+            }
+            check_next_start(left, film, "film.bin", original, end.b == transfer_done && end.rc != 0);
+            start_afresh();
+            ASSERT_TRUE(CreateDir(downloads_folder()));
+        }
     }
 }
 
