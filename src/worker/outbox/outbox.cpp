@@ -26,12 +26,14 @@
 #include "worker/protocol/sending.h"
 #include "worker/registry.h"
 #include "worker/request.h"
+#include "worker/sending/pending_pictures.h"
 #include "worker/sending/sending.h"
 #include "worker/text/formats.h"
 #include "worker/text/markup.h"
 #include "worker/text/splitting.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -194,22 +196,39 @@ void take_entities(const OutboxEntry& entry, TlMessage& message) {
     wk_outbox_read_entities(entry.entities, message);
 }
 
-/// A waiting sticker or GIF shows the picture that the picker showed of it: a GIF its still, at its size.
+/// A waiting sticker or GIF shows as its sent message will: a sticker free with its emoji, a GIF as its still with the
+/// GIF mark.
 void show_document(const OutboxDocument& document, TlMessage& message) {
-    constexpr int32_t sticker_side = 512;
     message.has_media = true;
     message.media_kind = document.gif ? TlMediaKind::gif : TlMediaKind::sticker;
+    message.picture_is_document = true;
+    message.file_id = message.doc_id = document.id;
+    message.access_hash = message.doc_access_hash = document.access_hash;
+    message.dc_id = message.doc_dc_id = document.dc_id;
+    message.file_ref = message.doc_file_ref = document.file_reference;
     message.is_sticker = !document.gif;
     message.sticker_emoji = document.emoji;
-    message.has_picture = true;
-    message.picture_is_document = true;
-    message.file_id = document.id;
-    message.access_hash = document.access_hash;
-    message.dc_id = document.dc_id;
-    message.file_ref = document.file_reference;
-    message.size_type = document.size_type;
-    message.width = document.width > 0 ? document.width : sticker_side;
-    message.height = document.height > 0 ? document.height : sticker_side;
+    if (document.gif) {
+        message.has_thumb = true;
+        message.thumb_type = message.large_thumb_type = document.size_type;
+        message.media_width = document.width;
+        message.media_height = document.height;
+    }
+}
+
+/// The picture is the one that the cache has of the document (`wk_pending_document_picture`); a sticker's at the size
+/// of the sticker, for the picker's may be smaller. It does not take the key of the sent sticker's picture, whose
+/// download would then fetch the picker's.
+void show_document_picture(const OutboxDocument& document, CVChatMsg& record) {
+    constexpr uint16_t sticker_side = 512;
+    record.pic_key = wk_pending_document_picture(document);
+    if (document.gif)
+        return;
+    record.flags.set(MessageFlag::has_picture);
+    record.pic_w =
+        document.width > 0 ? static_cast<uint16_t>(std::min<int32_t>(document.width, UINT16_MAX)) : sticker_side;
+    record.pic_h =
+        document.height > 0 ? static_cast<uint16_t>(std::min<int32_t>(document.height, UINT16_MAX)) : sticker_side;
 }
 
 /// Whether the entry waits for its date, which it does outside the chat's history and its row: the service keeps it
@@ -275,6 +294,8 @@ void show(const OutboxEntry& entry) {
     record->id = entry.id;
     record->send_state = entry.state;
     record->unsaved = is_unsaved(entry);
+    if (entry.document)
+        show_document_picture(*entry.document, *record);
     // The chat's row names a waiting sticker as it names a sent one.
     if (entry.document && !entry.document->gif) {
         const CVText emoji = txt_from_utf8(entry.document->emoji);
@@ -297,6 +318,36 @@ void post_gone(const OutboxEntry& entry) {
 
 void seal_plain_copies();
 
+/// Whether two entries claim one id for their messages.
+bool ids_overlap(std::span<const OutboxEntry> entries) {
+    std::unordered_set<int32_t> taken;
+    for (const OutboxEntry& entry : entries) {
+        for (int32_t index = 0; index < shown_count(entry); ++index) {
+            if (!taken.insert(entry.id - index).second)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// A file written before each file of an album had a message of its own holds entries with one id each, and an
+/// album's further files would show under the ids of the entries after it. Such a file's entries are numbered anew in
+/// their order, each with room for its messages, and the pieces of a long text still name one first piece. A file
+/// whose ids do not overlap keeps them.
+void give_albums_room(std::vector<OutboxEntry>& entries) {
+    if (!ids_overlap(entries))
+        return;
+    std::unordered_map<int32_t, int32_t> first_pieces; ///< Old to new.
+    int32_t next = -1;
+    for (OutboxEntry& entry : entries) {
+        entry.id = next;
+        next -= shown_count(entry);
+        if (entry.first_piece != 0)
+            entry.first_piece = first_pieces.try_emplace(entry.first_piece, entry.id).first->second;
+    }
+    worker_report("Ausgang: %lu Nachrichten neu gezaehlt", entries.size());
+}
+
 void load() {
     if (state.loaded || !store_key_loaded())
         return;
@@ -314,6 +365,7 @@ void load() {
             if (!entries)
                 return FileVerdict::damaged;
             state.entries = std::move(*entries);
+            give_albums_room(state.entries);
             return FileVerdict::usable;
         },
         [](ByteView image) { return wk_outbox_decode(image).has_value(); }, &set_aside);

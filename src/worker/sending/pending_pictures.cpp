@@ -11,6 +11,7 @@
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/events.h"
+#include "worker/files/image_jobs.h"
 #include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
 
@@ -42,6 +43,11 @@ std::optional<Bytes> made_picture(const OutboxFile& file, int side) {
 
 void tell_gui(PictureKey key, std::string_view path) {
     worker_post_event(WEVT_PHOTO_READY, {.a = key, .rc = to_underlying(FetchResult::cached), .text = path});
+}
+
+/// The names under which the photo cache keeps a document's picture: the document's own, and its thumbnail's.
+std::string cached_document_name(uint64_t id, bool thumbnail) {
+    return format_text("%016llx%s.jpg", static_cast<unsigned long long>(id), thumbnail ? "t" : "");
 }
 
 } // namespace
@@ -82,4 +88,27 @@ std::optional<PictureKey> wk_pending_picture(const OutboxFile& file, int side) {
 void wk_drop_pending_picture(const OutboxFile& file) {
     img_drop_unreadable(wk_pending_picture_path(file, false));
     img_memory_drop(wk_pending_picture_path(file, true));
+}
+
+PictureKey wk_pending_document_picture(const OutboxDocument& document) {
+    const PictureKey key = worker_image_job_add({.id = document.id,
+                                                 .access_hash = document.access_hash,
+                                                 .dc = document.dc_id,
+                                                 .is_document = true,
+                                                 .size_type = document.size_type,
+                                                 .file_reference = document.file_reference,
+                                                 .is_thumbnail = !document.gif});
+    for (const bool thumbnail : {false, true}) {
+        const std::string name = cached_document_name(document.id, thumbnail);
+        const std::string path = AddPart(photos_folder, name);
+        const std::string memory_path = AddPart(AddPart(memory_pictures_volume, photos_folder), name);
+        const std::optional<std::string> found = file_exists(path)               ? std::optional(path)
+                                                 : img_memory_holds(memory_path) ? std::optional(memory_path)
+                                                                                 : std::nullopt;
+        if (found) {
+            tell_gui(key, *found);
+            break;
+        }
+    }
+    return key;
 }

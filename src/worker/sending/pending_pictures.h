@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+struct OutboxDocument;
 struct OutboxFile;
 
 /// The key under which the GUI has the file's picture; made at the first call, and told to the GUI at every call so
@@ -22,3 +23,9 @@ void wk_drop_pending_picture(const OutboxFile& file);
 
 /// Where the file's picture is kept: in the photo cache, or in memory.
 std::string wk_pending_picture_path(const OutboxFile& file, bool in_memory);
+
+/// The key under which the GUI has the picture of a waiting sticker or GIF: a GIF's still under the key of the sent
+/// GIF's, a sticker under its picker picture's, which its sent message does not share. Where the photo cache holds
+/// the sent message's picture or the one that the picker showed, in that order, the GUI is told of it at once, so that
+/// it shows while the service is away and after a restart; else it is fetched as any other picture once connected.
+PictureKey wk_pending_document_picture(const OutboxDocument& document);

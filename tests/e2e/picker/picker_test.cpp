@@ -4,6 +4,8 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/draw/image_cache.h"
 #include "gui/session/account/account.h"
+#include "gui/session/messages/message_lists.h"
+#include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
 #include "gui/windows/picker/picker_data.h"
 #include "gui/windows/picker/picker_view.h"
@@ -279,6 +281,44 @@ TEST_F(PickerTest, AStickerOfAnInstalledSetIsSentAndTheTabIsKept) {
     open_picker();
     EXPECT_EQ(server.requests("messages.getStickerSet").size(), 1U) << "the stickers were kept";
     EXPECT_TRUE(recent_icon_shows);
+}
+
+/// A sticker sent while the service is away shows at once as it will once sent: the picture that the picker showed,
+/// which the service need not deliver again, with the waiting clock. It goes once the service is back.
+TEST_F(PickerTest, AStickerSentWhileTheServiceIsAwayShowsThePickersPicture) {
+    open_sam();
+    then([&] { click(tab(1)); });
+    when([&] { return picker_data().installed != nullptr; }, [&] { click(bottom_slot(2)); });
+    when(
+        [&] {
+            const StickerDocList* stickers = picker_set_stickers(0);
+            return stickers && img_ready_path(PictureKind::photo, stickers->documents.at(0).key);
+        },
+        [&] {
+            server.faults()->refuse_connections = true;
+            server.drop_connections();
+            click(sticker_cell(0));
+        });
+    open_picker();
+    const auto waiting = []() -> const CVChatMsg* {
+        const ChatMsgList* list = gui_msglist_get(gui_current_chat());
+        const CVChatMsg* last = list && !list->records.empty() ? list->records.back().get() : nullptr;
+        return last && last->id < 0 ? last : nullptr;
+    };
+    await([&] { return waiting() != nullptr; });
+    settle();
+    const CVChatMsg& sticker = *waiting();
+    EXPECT_EQ(sticker.send_state, SendState::sending);
+    EXPECT_TRUE(sticker.flags.has_all({MessageFlag::sticker, MessageFlag::has_picture}));
+    EXPECT_TRUE(img_ready_path(PictureKind::photo, sticker.pic_key)) << "drawn without asking the service";
+    screenshot("picker_sticker_waiting");
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+
+    server.faults()->refuse_connections = false;
+    await_request("messages.sendMedia");
+    await([&] { return waiting() == nullptr; });
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+    EXPECT_EQ(sams_view(1).back()["media"]["_"], "messageMediaDocument");
 }
 
 TEST_F(PickerTest, ASetIsFoundAndInstalledAfterAFailedTry) {

@@ -952,6 +952,69 @@ TEST_F(Outbox, AStickerOrAGifWaitsOfflineAndARefusedOneIsToldAndCanBeRetried) {
     EXPECT_FALSE(file_exists(outbox_file));
 }
 
+/// A waiting sticker or GIF shows the picture that the picker showed of it, which the GUI is told of before the
+/// message, from the cache: while the service is away and after a restart alike. A GIF has its mark, as a sent one. A
+/// sticker's picture is not under its sent message's key, whose picture is the sticker itself and not the picker's.
+TEST_F(Outbox, AWaitingStickerOrGifShowsThePickersPictureFromTheCache) {
+    const auto [stickers, gif] = stickers_and_a_gif();
+    for (const DocHandle& handle : {stickers[0], gif}) {
+        send(WCMD_FETCH_PHOTO, static_cast<int32_t>(handle.key));
+        const Event fetched = await(WEVT_PHOTO_READY);
+        ASSERT_EQ(fetched.a, static_cast<int32_t>(handle.key));
+        ASSERT_EQ(fetched.rc, to_underlying(FetchResult::cached));
+    }
+    /// The waiting messages shown, each checked to have had its picture told before it came.
+    const auto shown_with_pictures = [this] {
+        std::map<int32_t, std::string> told;
+        std::vector<CVChatMsg> shown;
+        for (const Event& event : take_all()) {
+            if (event.code == WEVT_PHOTO_READY && event.rc == to_underlying(FetchResult::cached))
+                told[event.a] = event.text;
+            if (event.code != WEVT_OUTBOX_MESSAGE)
+                continue;
+            shown.push_back(event.record<CVChatMsg>());
+            const int32_t key = static_cast<int32_t>(shown.back().pic_key);
+            EXPECT_TRUE(told.contains(key) && file_exists(told[key])) << "message " << shown.back().id;
+        }
+        return shown;
+    };
+    go_offline();
+    send_data(WCMD_SEND_STICKER, chat, 0, attach(stickers[0]));
+    send_data(WCMD_SEND_STICKER, chat, 0, attach(gif));
+    std::vector<CVChatMsg> shown;
+    for (const bool restarted : {false, true}) {
+        shown = shown_with_pictures();
+        ASSERT_EQ(shown.size(), 2U) << (restarted ? "after the restart" : "at once");
+        EXPECT_TRUE(shown[0].flags.has_all({MessageFlag::sticker, MessageFlag::has_picture}));
+        EXPECT_EQ(shown[0].sticker_emoji, txt_from_utf8("🦉"));
+        EXPECT_EQ(shown[0].pic_w, 512);
+        EXPECT_TRUE(shown[1].flags.has_all({MessageFlag::has_picture, MessageFlag::gif, MessageFlag::playable}));
+        EXPECT_FALSE(shown[1].flags.has(MessageFlag::sticker));
+        EXPECT_EQ(shown[1].pic_w, 320);
+        for (const CVChatMsg& message : shown)
+            EXPECT_EQ(message.send_state, SendState::sending);
+        if (restarted)
+            break;
+        // A kill while the service is away: the next start shows them again as soon as their chat is there, and the
+        // service is busy for a moment then.
+        stop_worker();
+        server.fail_next("messages.sendMedia", {500, "INTERNAL"});
+        server.faults()->refuse_connections = false;
+        log_in();
+    }
+    tick();
+    await_sent(shown[0].id);
+    await_sent(shown[1].id);
+    const auto at_service = media_at_the_service();
+    EXPECT_EQ(at_service.size(), 2U);
+    EXPECT_FALSE(file_exists(outbox_file));
+    const std::vector<CVChatMsg> sent = history();
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_TRUE(sent[1].flags.has(MessageFlag::sticker));
+    EXPECT_NE(sent[1].pic_key, shown[0].pic_key);
+    EXPECT_EQ(sent[2].pic_key, shown[1].pic_key) << "a GIF's still is the sent one's";
+}
+
 /// The service cannot be asked about the message that a waiting reply answers: the header comes from what the chat
 /// has shown, for a text and for a file alike.
 TEST_F(Outbox, AReplyWrittenOfflineShowsItsHeaderAtOnce) {
@@ -1385,6 +1448,62 @@ TEST_F(SealedOutbox, AKillWhileTheFirstPasscodeSealsACopyLeavesItWholeAndSealedA
         }
         stop_worker();
     }
+}
+
+/// A file of a build that gave an album one id, whatever its files, has the entries after an album under the ids of
+/// its further files. Each waiting message shows once, in its order, and goes once.
+TEST_F(Outbox, AnOlderFilesAlbumTakesNoIdOfTheEntriesAfterIt) {
+    ASSERT_TRUE(store_key_loaded());
+    const PeerEntry peer{PeerKind::user, static_cast<uint64_t>(sam)};
+    const auto date = static_cast<UnixTime>(server.world()->now());
+    const auto entry = [&](int32_t id, uint64_t random_id) {
+        return OutboxEntry{.id = id, .random_id = random_id, .peer = peer, .date = date};
+    };
+    std::vector<OutboxEntry> kept{entry(-1, 11), entry(-2, 21), entry(-3, 31), entry(-4, 41), entry(-5, 51)};
+    kept[0].text = "Two of them";
+    for (const uint64_t random_id : {11, 12}) {
+        const std::string path = write_picture(format_text("RAM:Picture%lu.jpg", random_id));
+        kept[0].files.push_back({path, random_id, {}, KeptForm::none});
+    }
+    kept[1].text = "After the album";
+    kept[2].place = OutboxPlace{47.5, 8.25};
+    kept[3].text = "A long text, ";
+    kept[4].text = "in two pieces";
+    kept[3].first_piece = kept[4].first_piece = -4;
+    const std::optional<Bytes> image = wk_outbox_encode(kept);
+    ASSERT_TRUE(image);
+    ASSERT_EQ((*image)[4], 5) << "the version before stickers";
+    stop_worker();
+    ASSERT_TRUE(guarded_file_write(outbox_file, *image));
+
+    log_in();
+    std::vector<CVChatMsg> shown;
+    for (int index = 0; index < 6; ++index)
+        shown.push_back(await_shown());
+    std::set<int32_t> ids;
+    for (size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_TRUE(ids.insert(shown[index].id).second) << shown[index].id;
+        if (index > 0) {
+            EXPECT_LT(shown[index].id, shown[index - 1].id) << "in their order";
+        }
+        EXPECT_EQ(shown[index].send_state, SendState::sending);
+    }
+    EXPECT_NE(shown[0].album_key, 0U);
+    EXPECT_EQ(shown[1].album_key, shown[0].album_key);
+    EXPECT_EQ(shown[1].text, "Two of them");
+    EXPECT_EQ(shown[2].text, "After the album");
+    EXPECT_EQ(shown[3].special_kind, SpecialKind::place);
+    EXPECT_EQ(shown[4].text, "A long text, ");
+    EXPECT_EQ(shown[5].text, "in two pieces");
+
+    await_sent(shown[0].id, 2);
+    for (size_t index = 2; index < shown.size(); ++index)
+        await_sent(shown[index].id);
+    EXPECT_EQ(server.requests("messages.sendMultiMedia").size(), 1U);
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+    EXPECT_THAT(at_the_service(),
+                ElementsAre("Two of them", "", "After the album", "", "A long text, ", "in two pieces"));
+    EXPECT_FALSE(file_exists(outbox_file));
 }
 
 TEST_F(Outbox, TheFileHoldsAnAlbum) {

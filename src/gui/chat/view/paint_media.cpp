@@ -75,9 +75,15 @@ void ItemPainter::draw_emoji(Rect box, uint16_t emoji) {
     txt_draw_emoji(m_port, centered_in(box, {side, side}).origin(), side, emoji);
 }
 
+/// A sticker whose picture is not there yet shows its emoji; one that waits to be sent, which the service may not
+/// deliver for a long while, a plain place of its size instead.
 void ItemPainter::draw_sticker() {
     const Rect box = placed(m_item.picture_box());
-    if (img_draw_photo(m_port, box, keep_transparency, m_message.pic_key) || m_item.emoji.empty())
+    if (img_draw_photo(m_port, box, keep_transparency, m_message.pic_key))
+        return;
+    if (m_message.send_state != SendState::sent)
+        return draw_fill_round_rect(m_port, box, m_metrics.bubble_radius, m_colors.shadow);
+    if (m_item.emoji.empty())
         return;
     const int side = std::min({box.width, box.height, m_metrics.big_emoji});
     draw_emoji(centered_in(box, {side, side}), m_item.emoji.front());

@@ -382,6 +382,24 @@ INSTANTIATE_TEST_SUITE_P(, Looks,
                                          Look{"double", Theme::light, 560, 32, 200, true}),
                          [](const auto& info) { return info.param.name; });
 
+/// A sticker whose picture is not there yet shows its emoji meanwhile; one that waits to be sent, whose picture may not
+/// come for as long as the service is away, a plain place of the sticker's size instead.
+TEST_F(ViewTest, AWaitingStickerWithoutItsPictureShowsAPlainPlaceNotItsEmoji) {
+    CVChatMsg& sticker = add_photo({512, 512}, "", mine | MessageFlag::sticker);
+    sticker.sticker_emoji = txt_from_utf8("🐳");
+    open_view({600, 400});
+    const int side = scaled(192);
+    const Rgb place = draw_color(Slot::bubble_out_shadow);
+    const size_t colors_of_emoji = count_colors(box_of(view));
+    EXPECT_LT(count_pixels(box_of(view), place), side * side / 2) << "a sent sticker shows its emoji";
+
+    sticker.id = -1;
+    sticker.send_state = SendState::sending;
+    hand_over();
+    EXPECT_GT(count_pixels(box_of(view), place), side * side * 9 / 10);
+    EXPECT_LT(count_colors(box_of(view)) + 20, colors_of_emoji) << "no emoji";
+}
+
 /// Makes messages that no sound sender would.
 class Hostile {
 public:
