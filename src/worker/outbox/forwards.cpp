@@ -193,6 +193,15 @@ std::vector<CVChatMsg> wk_outbox_forward_records(const OutboxEntry& entry, Dialo
     return records;
 }
 
+void wk_outbox_show_contact(const OutboxContact& contact, TlMessage& message) {
+    message.has_media = true;
+    message.media_kind = TlMediaKind::contact;
+    message.contact_user_id = contact.user_id;
+    message.contact_phone = contact.phone;
+    message.contact_first_name = contact.first_name;
+    message.contact_last_name = contact.last_name;
+}
+
 void wk_outbox_forget_shown() {
     shown.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Forwards that wait in the outbox. A forward keeps, beside the ids that it names, how each message
+// Forwards and shared contacts that wait in the outbox. A forward keeps, beside the ids that it names, how each message
 // will look once forwarded: the original's text and media under the original's author, taken from what the chats
 // have shown. So it shows in the target chat at once, also after a restart, while the service is away.
 
@@ -92,6 +92,16 @@ struct OutboxForward {
     bool operator==(const OutboxForward&) const = default;
 };
 
+/// A user's contact card that waits to be sent.
+struct OutboxContact {
+    uint64_t user_id = 0;
+    std::string phone{}; ///< UTF-8, like the names
+    std::string first_name{};
+    std::string last_name{};
+
+    bool operator==(const OutboxContact&) const = default;
+};
+
 /// Notes a message that a chat shows, so that a forward of it made while the service is away shows as it will look.
 /// The last 512 are kept, the newest copy of each.
 void wk_outbox_note_shown(const TlMessage& message);
@@ -106,7 +116,12 @@ ForwardLook wk_outbox_forward_look(const PeerEntry& source, int32_t message_id);
 /// The messages that show a waiting forward in `dialog`, under the ids from the entry's own down.
 std::vector<CVChatMsg> wk_outbox_forward_records(const OutboxEntry& entry, DialogIndex dialog);
 
-// The file form of a forward, which the outbox's file holds from version 7 on.
+/// A waiting contact card as the sent message will show it.
+void wk_outbox_show_contact(const OutboxContact& contact, TlMessage& message);
+
+// The file form of the two, which the outbox's file holds from version 7 on.
 
 void wk_outbox_append_forward(Bytes& to, const OutboxForward& forward);
 std::optional<OutboxForward> wk_outbox_read_forward(ByteReader& reader);
+void wk_outbox_append_contact(Bytes& to, const OutboxContact& contact);
+std::optional<OutboxContact> wk_outbox_read_contact(ByteReader& reader);

@@ -1,4 +1,4 @@
-// The file form of waiting forwards, in little-endian order.
+// The file form of waiting forwards and contact cards, in little-endian order.
 //
 // A forward: the source's peer kind and id, its peer as it goes to the service (a byte of length and the bytes), the
 // count of messages in one byte, and for each its id, its random id and its look. A look: the author's peer kind and
@@ -9,6 +9,8 @@
 // the sticker's emoji, the media's width and height; the document's id, access hash, data centre, file reference,
 // name, size, duration and waveform; the web page's site, title and description; the place's latitude and longitude
 // as the bits of doubles, its title and address; the contact's user id, phone and names; the value of a die.
+//
+// A contact card: the user id, the phone, the first and the last name.
 
 #include "worker/outbox/forwards.h"
 
@@ -267,4 +269,20 @@ std::optional<OutboxForward> wk_outbox_read_forward(ByteReader& reader) {
         forward.looks.push_back(std::move(*look));
     }
     return reader.ok() ? std::optional(std::move(forward)) : std::nullopt;
+}
+
+void wk_outbox_append_contact(Bytes& to, const OutboxContact& contact) {
+    append_le(to, contact.user_id);
+    append_text(to, contact.phone);
+    append_text(to, contact.first_name);
+    append_text(to, contact.last_name);
+}
+
+std::optional<OutboxContact> wk_outbox_read_contact(ByteReader& reader) {
+    FieldReader in(reader);
+    OutboxContact contact{.user_id = in.le<uint64_t>()};
+    contact.phone = in.text();
+    contact.first_name = in.text();
+    contact.last_name = in.text();
+    return in.ok() && !contact.phone.empty() ? std::optional(std::move(contact)) : std::nullopt;
 }

@@ -22,6 +22,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
 #include "worker/outbox/drafts.h"
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/message_lists.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
@@ -294,6 +295,8 @@ void show(const OutboxEntry& entry) {
     }
     if (entry.document)
         show_document(*entry.document, message);
+    if (entry.contact)
+        wk_outbox_show_contact(*entry.contact, message);
     if (entry.forward) {
         for (CVChatMsg& look : wk_outbox_forward_records(entry, dialog)) {
             look.send_state = entry.state;
@@ -517,6 +520,23 @@ Outcome send_forward(const OutboxEntry& entry, DialogIndex dialog, const RawInpu
     return outcome;
 }
 
+/// A contact card goes with the entry's random id. A refusal is told as that of the share of the user's profile.
+Outcome send_contact(const OutboxEntry& entry, const RawInputPeer& peer) {
+    const OutboxContact& contact = *entry.contact;
+    const ApiStatus status =
+        api_messages_send_media_contact(main_connection(), peer, {contact.phone, contact.first_name, contact.last_name},
+                                        entry.reply_id, entry.random_id);
+    const Outcome outcome = outcome_of(status, "Kontakt");
+    if (outcome == Outcome::no_answer)
+        worker_report("Ausgang: keine Antwort rc=%d", status.rc);
+    if (outcome == Outcome::refused)
+        worker_post_event(WEVT_PROFILE_ACTION_DONE, {.a = wk_dlg_index_for_peer(user_ref(contact.user_id)),
+                                                     .b = to_underlying(ProfileAction::share_contact),
+                                                     .rc = status.rc,
+                                                     .text = status.error.empty() ? std::string("?") : status.error});
+    return outcome;
+}
+
 /// A quote chosen while the replied message could not be asked for is looked up now, once: what the message holds is
 /// kept with the entry; a quote that it does not hold is dropped, and the reply goes without it.
 std::optional<Outcome> look_up_quote(OutboxEntry& entry, DialogIndex dialog) {
@@ -561,6 +581,8 @@ Outcome send_entry(OutboxEntry entry) {
         return send_document(entry, dialog, resolved.peer);
     if (entry.forward)
         return send_forward(entry, dialog, resolved.peer);
+    if (entry.contact)
+        return send_contact(entry, resolved.peer);
     const SentText sent =
         stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
 
@@ -994,6 +1016,18 @@ bool wk_outbox_keep_forward(DialogIndex source, std::span<const int32_t> ids, Di
     return true;
 }
 
+bool wk_outbox_keep_contact(DialogIndex dialog, const OutboxContact& contact) {
+    std::optional<std::vector<OutboxEntry>> entries =
+        contact.phone.empty() ? std::nullopt : new_entries(dialog, "Kontakt");
+    if (!entries)
+        return false;
+    OutboxEntry& entry = entries->front();
+    entry.contact = contact;
+    take_chosen_options(entry, dialog);
+    add(std::move(entry));
+    return true;
+}
+
 void wk_outbox_send_kept() {
     if (worker_in_call())
         return; // The loop sends it when the call is over.
@@ -1052,7 +1086,7 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
     load();
     return std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
         return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome()
-               && !entry.place && !entry.document && !entry.forward;
+               && !entry.place && !entry.document && !entry.forward && !entry.contact;
     });
 }
 

@@ -90,6 +90,8 @@ struct OutboxEntry {
     std::optional<OutboxDocument> document{};
     /// Messages of another chat forwarded here, which have neither text nor files of their own.
     std::optional<OutboxForward> forward{};
+    /// A shared contact card, which has neither text nor files.
+    std::optional<OutboxContact> contact{};
 
     Flags<SendFileFlag> flags() const { return Flags<SendFileFlag>::from_bits(file_flags); }
     /// Not a message of the chat, but one of its welcome template.
@@ -135,12 +137,17 @@ bool wk_outbox_keep_document(DialogIndex dialog, const OutboxDocument& document,
 /// outbox cannot take it. A refusal is told as WEVT_FORWARD_FAILED and WEVT_FORWARD_DONE.
 bool wk_outbox_keep_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target);
 
+/// Keeps a user's contact card for the chat and shows it as sending; `wk_outbox_send_kept` then sends it. Returns
+/// false, having kept nothing, when the outbox cannot take it. A refusal is told as WEVT_PROFILE_ACTION_DONE of the
+/// user's row.
+bool wk_outbox_keep_contact(DialogIndex dialog, const OutboxContact& contact);
+
 /// Seals the outbox's own copies that were written plain, when a passcode has just been set. Links to the user's
 /// files stay as they are.
 void wk_outbox_seal_copies();
 
 /// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox. A place,
-/// a sticker or a forward, which ends no draft, does not count.
+/// a sticker, a forward or a contact card, which ends no draft, does not count.
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
 
 /// The row of a chat, or of one of its topics or comment threads, that a kept message or draft belongs to; made when

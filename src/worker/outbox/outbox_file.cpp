@@ -14,9 +14,10 @@
 // uses, ends with its place: latitude and longitude, each as the bits of a double, the title and the address; from
 // version 6 on, an entry whose file flags carry the document bit ends with its sticker or GIF: document id, access
 // hash, data centre, file reference, picture size type, emoji, width, height, and whether it is a GIF in one byte; from
-// version 7 on, an entry whose file flags carry the forward bit ends with its forward (forwards_file.cpp). A file is
-// written in the oldest version that holds what it has, which older builds still read: one without places, documents
-// or forwards as version 4, one without documents or forwards as version 5, one without forwards as version 6.
+// version 7 on, an entry whose file flags carry the forward bit ends with its forward, and one with the contact bit
+// with its contact card (forwards_file.cpp). A file is written in the oldest version that holds what it has, which
+// older builds still read: one without places, documents, forwards or contacts as version 4, one without documents,
+// forwards or contacts as version 5, one without forwards or contacts as version 6.
 
 namespace {
 
@@ -27,12 +28,13 @@ constexpr uint8_t files_version = 2;     ///< Without copies, schedule dates or 
 constexpr uint8_t copies_version = 3;    ///< Without what the copies are.
 constexpr uint8_t forms_version = 4;     ///< Without places.
 constexpr uint8_t places_version = 5;    ///< Without stickers or GIFs.
-constexpr uint8_t documents_version = 6; ///< Without forwards.
+constexpr uint8_t documents_version = 6; ///< Without forwards or contact cards.
 /// In the file flags of an entry with a place. The bits below 26 are those of a command's dialog, and no flag's.
 constexpr uint32_t place_bit = 1U << 25;
 /// In the file flags of an entry with a sticker or a GIF, below those of the flags as the place bit.
 constexpr uint32_t document_bit = 1U << 24;
 constexpr uint32_t forward_bit = 1U << 23;
+constexpr uint32_t contact_bit = 1U << 22;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
 constexpr size_t most_entities = 100;
@@ -82,7 +84,7 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_text(to, entity.url);
     }
     append_le(to, entry.file_flags | (entry.place ? place_bit : 0) | (entry.document ? document_bit : 0)
-                      | (entry.forward ? forward_bit : 0));
+                      | (entry.forward ? forward_bit : 0) | (entry.contact ? contact_bit : 0));
     append_le(to, static_cast<uint8_t>(entry.files.size()));
     for (const OutboxFile& file : entry.files) {
         append_text(to, file.path);
@@ -113,6 +115,8 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
     }
     if (entry.forward)
         wk_outbox_append_forward(to, *entry.forward);
+    if (entry.contact)
+        wk_outbox_append_contact(to, *entry.contact);
 }
 
 bool read_files(ByteReader& reader, OutboxEntry& entry, uint8_t image_version) {
@@ -240,6 +244,11 @@ std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version)
         if (!alone || !(entry.forward = wk_outbox_read_forward(reader)))
             return std::nullopt;
     }
+    if (image_version > documents_version && (entry.file_flags & contact_bit)) {
+        entry.file_flags &= ~contact_bit;
+        if (!alone || entry.forward || !(entry.contact = wk_outbox_read_contact(reader)))
+            return std::nullopt;
+    }
     return reader.ok() ? std::optional(std::move(entry)) : std::nullopt;
 }
 
@@ -251,7 +260,7 @@ std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries) {
     for (const OutboxEntry& entry : entries)
         append_entry(plain, entry);
     const auto holds = [&](auto what) { return std::ranges::any_of(entries, what); };
-    const uint8_t written = holds([](const OutboxEntry& entry) { return entry.forward.has_value(); }) ? version
+    const uint8_t written = holds([](const OutboxEntry& entry) { return entry.forward || entry.contact; }) ? version
                             : holds([](const OutboxEntry& entry) { return entry.document.has_value(); })
                                 ? documents_version
                             : holds([](const OutboxEntry& entry) { return entry.place.has_value(); }) ? places_version

@@ -1081,6 +1081,50 @@ TEST_F(Outbox, AForwardWaitsOfflineShownAsItWillLookAndARefusedOneCanBeRetried) 
     EXPECT_FALSE(file_exists(outbox_file));
 }
 
+/// A contact card shared offline shows at once in the chat as the card that it will be, with a clock, and goes once
+/// when the service is back; the profile hears at once that it was taken. A refused one is told as the share's
+/// refusal, and goes when retried under its first random id.
+TEST_F(Outbox, ASharedContactWaitsOfflineAndARefusedOneCanBeRetried) {
+    // Sam's number is known to Robin once Sam is a contact.
+    stop_worker();
+    server.world()->users.at(robin).contacts[sam] = Json();
+    log_in();
+    chat = dialog_of(sam);
+    settle();
+    forget_events();
+    go_offline();
+    const std::string target = std::to_string(chat);
+    send(WCMD_PROFILE_ACTION, chat, to_underlying(ProfileAction::share_contact), target);
+    const Event taken = await(WEVT_PROFILE_ACTION_DONE);
+    EXPECT_EQ(taken.rc, 0);
+    EXPECT_EQ(taken.text, "");
+    const CVChatMsg shown = await_shown();
+    EXPECT_EQ(shown.send_state, SendState::sending);
+    EXPECT_EQ(shown.special_kind, SpecialKind::contact);
+    EXPECT_EQ(shown.title, "Sam Okafor");
+    EXPECT_FALSE(shown.description.empty());
+    EXPECT_TRUE(file_exists(outbox_file));
+
+    server.fail_next("messages.sendMedia", {400, "MEDIA_INVALID"});
+    server.faults()->refuse_connections = false;
+    tick();
+    const Event refused = await(WEVT_PROFILE_ACTION_DONE);
+    EXPECT_EQ(refused.a, chat);
+    EXPECT_EQ(refused.b, to_underlying(ProfileAction::share_contact));
+    EXPECT_EQ(refused.text, "MEDIA_INVALID");
+    EXPECT_EQ(await_shown().send_state, SendState::failed);
+    send(WCMD_OUTBOX_RETRY, chat, shown.id);
+    EXPECT_EQ(await_shown().send_state, SendState::sending);
+    await_sent(shown.id);
+
+    const auto sent = server.requests("messages.sendMedia");
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[1].body["random_id"], sent[0].body["random_id"]);
+    EXPECT_EQ(sent[1].body["media"]["_"], "inputMediaContact");
+    EXPECT_EQ(media_at_the_service().size(), 1U);
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
 /// The service cannot be asked about the message that a waiting reply answers: the header comes from what the chat
 /// has shown, for a text and for a file alike.
 TEST_F(Outbox, AReplyWrittenOfflineShowsItsHeaderAtOnce) {
@@ -1640,9 +1684,9 @@ TEST_F(Outbox, TheFileHoldsAStickerAndAGif) {
     EXPECT_EQ(wk_outbox_encode(std::array{place}).value()[4], 5) << "no sticker, the version before stickers";
 }
 
-/// A forward is kept with its source, its ids and random ids and how each message looks. A file that holds one is of
-/// the newest version; one without stays in the version of what it holds.
-TEST_F(Outbox, TheFileHoldsAForward) {
+/// A forward is kept with its source, its ids and random ids and how each message looks, and a contact card with the
+/// card. A file that holds either is of the newest version; one without stays in the version of what it holds.
+TEST_F(Outbox, TheFileHoldsAForwardAndAContact) {
     ASSERT_TRUE(store_key_loaded());
     const OutboxEntry sticker{
         .id = -1, .random_id = 11, .peer = {PeerKind::user, 5}, .document = OutboxDocument{.id = 77, .emoji = "🦉"}};
@@ -1683,11 +1727,17 @@ TEST_F(Outbox, TheFileHoldsAForward) {
                                                        .ids = {5, 6, 7},
                                                        .random_ids = {12, 13, 14},
                                                        .looks = {photo, voice, place}}};
-    const std::optional<Bytes> image = wk_outbox_encode(std::array{sticker, forward});
+    const OutboxEntry contact{
+        .id = -5,
+        .random_id = 15,
+        .peer = {PeerKind::user, 5},
+        .contact = OutboxContact{.user_id = 3, .phone = "5550100", .first_name = "Sam", .last_name = "Okafor"}};
+    const std::optional<Bytes> image = wk_outbox_encode(std::array{sticker, forward, contact});
     ASSERT_TRUE(image);
     EXPECT_EQ((*image)[4], 7);
-    EXPECT_EQ(wk_outbox_decode(*image), std::vector({sticker, forward}));
-    EXPECT_EQ(wk_outbox_encode(std::array{sticker}).value()[4], 6) << "no forward, the version before forwards";
+    EXPECT_EQ(wk_outbox_decode(*image), std::vector({sticker, forward, contact}));
+    EXPECT_EQ(wk_outbox_encode(std::array{contact}).value()[4], 7);
+    EXPECT_EQ(wk_outbox_encode(std::array{sticker}).value()[4], 6) << "no forward or contact, the version before them";
 
     // A forward that names no message, or a source that no service would take, is damage.
     for (const auto& spoil : std::initializer_list<std::function<void(OutboxForward&)>>{
