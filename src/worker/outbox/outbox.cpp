@@ -71,6 +71,8 @@ struct OutboxState {
     bool not_saved = false;
     /// Entries whose chat or topic had no row when they were to be shown: they are shown as soon as it has one.
     std::unordered_set<int32_t> unplaced;
+    /// While a forward command sends what it kept: the count of its refused chats, which its own answer tells.
+    int32_t* refused_forwards = nullptr;
 };
 
 thread_local OutboxState state;
@@ -515,7 +517,10 @@ Outcome send_forward(const OutboxEntry& entry, DialogIndex dialog, const RawInpu
         worker_report("Ausgang: keine Antwort rc=%d", status.rc);
     if (outcome == Outcome::refused) {
         worker_post_event(WEVT_FORWARD_FAILED, {.a = dialog, .rc = status.rc, .text = status.error});
-        worker_post_event(WEVT_FORWARD_DONE, {.a = 1});
+        if (state.refused_forwards)
+            ++*state.refused_forwards;
+        else
+            worker_post_event(WEVT_FORWARD_DONE, {.a = 1});
     }
     return outcome;
 }
@@ -1033,6 +1038,14 @@ void wk_outbox_send_kept() {
         return; // The loop sends it when the call is over.
     worker_reconnect_now();
     flush();
+}
+
+int32_t wk_outbox_send_kept_forwards() {
+    int32_t refused = 0;
+    state.refused_forwards = &refused;
+    wk_outbox_send_kept();
+    state.refused_forwards = nullptr;
+    return refused;
 }
 
 bool wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {

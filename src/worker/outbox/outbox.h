@@ -136,6 +136,9 @@ bool wk_outbox_keep_document(DialogIndex dialog, const OutboxDocument& document,
 /// `wk_outbox_send_kept` sends it, under one random id for each message. Returns false, having kept nothing, when the
 /// outbox cannot take it. A refusal is told as WEVT_FORWARD_FAILED and WEVT_FORWARD_DONE.
 bool wk_outbox_keep_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target);
+/// As `wk_outbox_send_kept`, for the command that kept forwards: a refusal that comes meanwhile is told with its
+/// WEVT_FORWARD_FAILED alone, and counted in what this returns, for the command's own WEVT_FORWARD_DONE.
+int32_t wk_outbox_send_kept_forwards();
 
 /// Keeps a user's contact card for the chat and shows it as sending; `wk_outbox_send_kept` then sends it. Returns
 /// false, having kept nothing, when the outbox cannot take it. A refusal is told as WEVT_PROFILE_ACTION_DONE of the

@@ -62,8 +62,8 @@ void forward_listed(WorkerMsg& command) {
         wk_outbox_send_kept();
 }
 
-/// Each chat gets a forward of its own in the outbox. The answer tells of the chats whose forward could not be kept;
-/// a refusal of the service comes later, with its own answer.
+/// Each chat gets a forward of its own in the outbox, which goes at once where it can. The answer tells of the chats
+/// whose forward could not be kept or was refused meanwhile; a refusal that comes later has an answer of its own.
 void forward_to_several(WorkerMsg& command) {
     const auto* request = command.data.get<ForwardRequest>();
     if (!request)
@@ -76,8 +76,8 @@ void forward_to_several(WorkerMsg& command) {
         worker_report("Weiterleiten fehlgeschlagen: nicht aufgenommen");
         worker_post_event(WEVT_FORWARD_FAILED, {.a = target, .rc = send_not_attempted});
     }
+    failed += wk_outbox_send_kept_forwards();
     worker_post_event(WEVT_FORWARD_DONE, {.a = failed});
-    wk_outbox_send_kept();
 }
 
 void forward_later(WorkerMsg& command) {

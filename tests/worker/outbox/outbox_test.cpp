@@ -1059,12 +1059,11 @@ TEST_F(Outbox, AForwardWaitsOfflineShownAsItWillLookAndARefusedOneCanBeRetried) 
 
     server.fail_next("messages.forwardMessages", {400, "CHAT_FORWARDS_RESTRICTED"});
     send_data(WCMD_FORWARD_BLOCK, 0, 0, attach(ForwardRequest{chat, {2}, {chat}}));
-    EXPECT_EQ(await(WEVT_FORWARD_DONE).a, 0) << "kept";
     const int32_t refused = await_shown().id;
     const Event told = await(WEVT_FORWARD_FAILED);
     EXPECT_EQ(told.a, chat);
     EXPECT_EQ(told.text, "CHAT_FORWARDS_RESTRICTED");
-    EXPECT_EQ(await(WEVT_FORWARD_DONE).a, 1);
+    EXPECT_EQ(await(WEVT_FORWARD_DONE).a, 1) << "the answer to the forward tells its refusal";
     const CVChatMsg failed = await_shown();
     EXPECT_EQ(failed.id, refused);
     EXPECT_EQ(failed.send_state, SendState::failed);
@@ -1948,7 +1947,6 @@ TEST_F(StalledKills, AForwardWhoseAnswerAKillCutOffArrivesOnce) {
     EXPECT_EQ(shown.fwd_name, "Sam Okafor");
     EXPECT_EQ(shown.text, "Hello");
     EXPECT_LT(shown.id, 0);
-    EXPECT_EQ(await(WEVT_FORWARD_DONE).a, 0);
     ASSERT_TRUE(server.wait_for("messages.forwardMessages")); // performed, and its answer held back
     const Disk left = Disk::now();
     kill_worker();
