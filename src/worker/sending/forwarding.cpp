@@ -98,10 +98,6 @@ void forward_later(WorkerMsg& command) {
 
 } // namespace
 
-int32_t wk_send_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
-    return forward_status(source, ids, target).rc;
-}
-
 void register_forwarding(WorkerRegistry& registry) {
     registry.on_command(WCMD_FORWARD, forward_one);
     registry.on_command(WCMD_FORWARD_LISTED, forward_listed);
