@@ -101,6 +101,38 @@ TEST_F(PasscodeTest, TheNextStartAsksForItBeforeAnythingGoesOnTheNetwork) {
     EXPECT_THAT(methods_called(), testing::Not(IsEmpty()));
 }
 
+/// A try that the back-off refuses leaves the field empty, on the lock page and on the settings page alike: the
+/// passcode typed after the wait is taken alone, not added to what was refused.
+TEST_F(PasscodeTest, ATryRefusedForTooManyTriesLeavesTheFieldEmpty) {
+    log_in();
+    set_passcode("2468");
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
+    const auto typed = [&](std::string_view text) {
+        type(text);
+        press_key(RAWKEY_RETURN);
+        await_worker();
+    };
+    const auto refuse_then_take = [&](const std::function<bool()>& taken) {
+        for (int failure = 1; failure <= 3; ++failure) {
+            typed("1111");
+            EXPECT_TRUE(shows("Wrong passcode"));
+        }
+        typed("2468");
+        EXPECT_TRUE(shows("Too many tries. Please try again later."));
+        advance(6s);
+        typed("2468");
+        EXPECT_TRUE(taken()) << "the passcode typed after the wait was refused";
+    };
+
+    gui_lock_now();
+    ASSERT_TRUE(gui_is_locked());
+    refuse_then_take([] { return !gui_is_locked(); });
+
+    open_passcode_window();
+    refuse_then_take([&] { return shows("Change passcode"); });
+    clock().set_pace(pace);
+}
+
 TEST_F(PasscodeTest, IdlingPastThePeriodLocksAndClosesTheOtherWindows) {
     log_in();
     choose_menu("Dark Theme");

@@ -61,6 +61,15 @@ void lockwin_set_busy(bool busy) {
     lockwin.field->set(MUIA_Disabled, busy);
 }
 
+/// Every field that held the passcode is overwritten before it is emptied.
+void lockwin_wipe_field() {
+    if (!lockwin.field)
+        return;
+    lockwin.quiet = true;
+    lockwin.field->set(MUIA_String_Contents, std::string_view());
+    lockwin.quiet = false;
+}
+
 void lockwin_submit() {
     if (!lockwin.field || lockwin.busy)
         return;
@@ -69,7 +78,10 @@ void lockwin_submit() {
         lockwin_activate_field();
         return lockwin_redraw();
     }
+    // A try that is refused or not taken leaves the field empty, as a wrong one does: what was typed next would only be
+    // added to it.
     if (!passcode_try_allowed()) {
+        lockwin_wipe_field();
         lockwin.message = cat_text(Text::login_too_many_tries);
         lockwin.error = true;
         return lockwin_redraw();
@@ -78,7 +90,8 @@ void lockwin_submit() {
     lockwin.pending = operation;
     if (!gui_send_cmd1(WCMD_LOCAL_PASSCODE, operation, lockwin.field->text())) {
         lockwin.pending.reset();
-        return;
+        lockwin_wipe_field();
+        return lockwin_redraw();
     }
     lockwin_set_busy(true);
     lockwin_redraw();
@@ -201,15 +214,6 @@ private:
         return mui::EventResult::eat;
     }
 };
-
-/// Every field that held the passcode is overwritten before it is emptied.
-void lockwin_wipe_field() {
-    if (!lockwin.field)
-        return;
-    lockwin.quiet = true;
-    lockwin.field->set(MUIA_String_Contents, std::string_view());
-    lockwin.quiet = false;
-}
 
 void lockwin_reset(LockKind kind) {
     lockwin.kind = kind;
