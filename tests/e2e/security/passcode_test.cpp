@@ -1,6 +1,8 @@
 // The local passcode: set in its window, asked for at start and after idling, and changed or removed again.
 
 #include "core/palette.h"
+#include "core/prefs.h"
+#include "gui/app/preferences.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/draw/text.h"
@@ -131,6 +133,55 @@ TEST_F(PasscodeTest, ATryRefusedForTooManyTriesLeavesTheFieldEmpty) {
     open_passcode_window();
     refuse_then_take([&] { return shows("Change passcode"); });
     clock().set_pace(pace);
+}
+
+/// The period chosen is on the disk as soon as it is chosen, so that neither a quit nor a killed program loses it; a
+/// disk that refuses it is told, and the period holds until the program ends.
+TEST_F(PasscodeTest, TheAutoLockPeriodChosenIsKeptForTheNextStart) {
+    log_in();
+    set_passcode("1357");
+    bool told = false;
+    const auto choose = [&](std::string_view period, bool refused = false) {
+        open_passcode_window();
+        enter("1357");
+        meanwhile([&, period] {
+            click(period);
+            click("OK");
+        });
+        if (refused)
+            meanwhile([&] {
+                told = shows("A setting could not be saved:");
+                press_key(RAWKEY_RETURN);
+            });
+        click("Auto-Lock if away for...");
+        EXPECT_TRUE(shows_in(secwin_state().page, period));
+    };
+    const auto on_disk = [] {
+        PrefsStore store = prefs_open("Corvalen", "Corvalen.prefs").value();
+        prefs_load(store);
+        return std::string(prefs_get(store, "autolock"));
+    };
+    choose("1 minute");
+    EXPECT_EQ(on_disk(), "60") << "a program killed now would start with the period before";
+    press_key(RAWKEY_ESC);
+
+    {
+        const FullDisk in_use("ENV:"), kept("ENVARC:");
+        choose("5 minutes", true);
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(on_disk(), "60");
+    EXPECT_EQ(gui_prefs_int("autolock", 0), 300) << "it holds until the program ends";
+    press_key(RAWKEY_ESC);
+
+    restart();
+    type("1357");
+    press_key(RAWKEY_RETURN);
+    await_text("Maya Lindqvist");
+    EXPECT_EQ(gui_prefs_int("autolock", 0), 60);
+    open_passcode_window();
+    enter("1357");
+    EXPECT_TRUE(shows_in(secwin_state().page, "1 minute"));
 }
 
 TEST_F(PasscodeTest, IdlingPastThePeriodLocksAndClosesTheOtherWindows) {

@@ -59,7 +59,8 @@ void choose_autolock() {
                                                              secwin.autolock, cat_text(Text::button_ok));
     if (chosen && *chosen > 0 && *chosen != secwin.autolock) {
         secwin.autolock = *chosen;
-        gui_prefs_set("autolock", std::to_string(*chosen), PrefsScope::keep);
+        // Kept for the next start at once, as the program's other choices are; a disk that refuses it is told.
+        gui_prefs_store("autolock", std::to_string(*chosen));
         autolock_changed();
     }
     secwin_restart_idle_timeout();
