@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -70,6 +71,14 @@ QString name_filter(const std::vector<std::string>& extensions) {
     for (const std::string& extension : extensions)
         patterns << "*." + to_qt(extension).toLower() << "*." + to_qt(extension).toUpper();
     return patterns.join(' ');
+}
+
+/// The toolkit's file dialog keeps the folders it visited, its shortcuts and its columns in the toolkit's settings of
+/// the user, outside the profile, unsealed and shared by every profile. Those settings are read and written where no
+/// file can be, so the dialog keeps nothing beyond its own life: the program hands it the folder to open in itself.
+void keep_no_dialog_history() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 /// Main thread only, but read in an exit handler.
@@ -337,6 +346,7 @@ std::vector<uint8_t> QtHost::clipboard_picture() {
 }
 
 std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
+    keep_no_dialog_history();
     QWidget* opener = dialog.parent ? &static_cast<QtWindow*>(dialog.parent)->widget() : nullptr;
     QFileDialog chooser(opener, to_qt(dialog.title), dialog.folder.empty() ? QDir::homePath() : to_qt(dialog.folder),
                         name_filter(dialog.extensions));
