@@ -1,6 +1,7 @@
 // The page that hides the main window while the program is locked, and the idle check that locks it.
 
 #include "gui/app/app.h"
+#include "gui/app/beside_loop.h"
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/shapes.h"
@@ -10,6 +11,7 @@
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
 #include "gui/session/shell/main_window_access.h"
+#include "gui/widgets/popups/popup_menu.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/security/security_window.h"
 #include "platform/desktop/mui/application.h"
@@ -277,6 +279,41 @@ void gui_idle_check() {
     lockwin.timer.start_once(left, [] { lockwin.tick(); });
 }
 
+/// Whether nobody has touched the program, nor a popup that holds the input since `popup_input`, for the auto-lock
+/// period.
+bool lock_is_due(Duration popup_input) {
+    if (!gui_passcode_set() || gui_is_locked() || !lockwin.tick)
+        return false;
+    const Duration last = std::max({mui::last_input_time(), lockwin.active_since, popup_input});
+    return last + std::chrono::seconds(autolock_seconds()) <= GetUpTime();
+}
+
+/// The program goes on beside a menu of the main window, which lives as long as the program: each worker event is
+/// handled as it comes. Beside a menu of another window the events wait until it has closed, as a handler could close
+/// that window under the menu. The lock closes the menu as if it had been dismissed: beside the main window's it comes
+/// at once, beside another window's once the menu has gone.
+PopupBeside beside_menu(const mui::Area& owner) {
+    const bool goes_on = owner.window() == main_window().win_main;
+    // A menu of the lock page's own field is not closed by the lock that was there before it.
+    const bool locked_at_opening = gui_is_locked();
+    return [goes_on, locked_at_opening](Duration menu_input) -> std::optional<SignalMask> {
+        const auto locked_meanwhile = [locked_at_opening] { return !locked_at_opening && gui_is_locked(); };
+        if (locked_meanwhile())
+            return std::nullopt;
+        if (lock_is_due(menu_input)) {
+            if (goes_on)
+                gui_lock_now();
+            return std::nullopt;
+        }
+        if (!goes_on)
+            return SignalMask{0};
+        const SignalMask more = app_serve_beside([](WorkerMsg&) { return false; });
+        if (locked_meanwhile())
+            return std::nullopt;
+        return more;
+    };
+}
+
 /// After unlocking, the idle time counts from now.
 void gui_idle_clock_reset() {
     lockwin.active_since = GetUpTime();
@@ -296,9 +333,11 @@ void build_lock_page() {
     lockwin.active_since = GetUpTime();
     secwin_set_autolock(autolock_seconds());
     lockwin.tick = gui_idle_check;
+    popup_menu_set_beside(beside_menu);
 }
 
 void lockwin_forget() {
+    popup_menu_set_beside({});
     lockwin.timer.stop();
     lockwin.tick = nullptr;
     lockwin.window = nullptr;
