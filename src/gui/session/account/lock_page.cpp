@@ -1,5 +1,6 @@
 // The page that hides the main window while the program is locked, and the idle check that locks it.
 
+#include "base/scope_exit.h"
 #include "gui/app/app.h"
 #include "gui/app/beside_loop.h"
 #include "gui/app/preferences.h"
@@ -12,8 +13,10 @@
 #include "gui/session/account/parts.h"
 #include "gui/session/shell/main_window_access.h"
 #include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/security/security_window.h"
+#include "platform/desktop/file_requester.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/timer.h"
@@ -314,6 +317,29 @@ PopupBeside beside_menu(const mui::Area& owner) {
     };
 }
 
+/// The same beside the desktop's file dialog, which holds the input as a menu does. A box that opens meanwhile cancels
+/// the dialog first, which would hold the input away from it.
+FileRequesterBeside beside_file_dialog(const RawWindow* window) {
+    const bool goes_on = window && main_window().win_main && window == main_window().win_main->raw();
+    return [goes_on](const std::function<void()>& cancel) -> std::optional<SignalMask> {
+        if (gui_is_locked())
+            return std::nullopt;
+        if (lock_is_due({})) {
+            if (goes_on)
+                gui_lock_now();
+            return std::nullopt;
+        }
+        if (!goes_on)
+            return SignalMask{0};
+        requester_on_opening(cancel);
+        const ScopeExit gone([] { requester_on_opening({}); });
+        const SignalMask more = app_serve_beside([](WorkerMsg&) { return false; });
+        if (gui_is_locked())
+            return std::nullopt;
+        return more;
+    };
+}
+
 /// After unlocking, the idle time counts from now.
 void gui_idle_clock_reset() {
     lockwin.active_since = GetUpTime();
@@ -334,10 +360,12 @@ void build_lock_page() {
     secwin_set_autolock(autolock_seconds());
     lockwin.tick = gui_idle_check;
     popup_menu_set_beside(beside_menu);
+    set_file_requester_beside(beside_file_dialog);
 }
 
 void lockwin_forget() {
     popup_menu_set_beside({});
+    set_file_requester_beside({});
     lockwin.timer.stop();
     lockwin.tick = nullptr;
     lockwin.window = nullptr;

@@ -362,8 +362,29 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
         chooser.winId();
         chooser.windowHandle()->setIcon(m_icon);
     }
+    bool accepted = false;
+    if (!dialog.meanwhile) {
+        accepted = chooser.exec() == QDialog::Accepted;
+    } else {
+        // As modal as under its own loop, while the program's loop serves it and the program's other work.
+        chooser.setWindowModality(Qt::ApplicationModal);
+        bool open = true;
+        QObject::connect(&chooser, &QDialog::finished, [&open, &dialog](int result) {
+            open = false;
+            if (dialog.closed)
+                dialog.closed();
+            (void)result;
+        });
+        chooser.show();
+        const std::function<void()> cancel = [&chooser] { chooser.reject(); };
+        while (open) {
+            if (!dialog.meanwhile(cancel))
+                chooser.reject();
+        }
+        accepted = chooser.result() == QDialog::Accepted;
+    }
     std::vector<std::string> paths;
-    if (chooser.exec() == QDialog::Accepted) {
+    if (accepted) {
         for (const QString& path : chooser.selectedFiles())
             paths.push_back(path.toStdString());
     }
