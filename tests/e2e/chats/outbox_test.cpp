@@ -189,6 +189,44 @@ TEST_F(OutboxTest, AMessageThatTheDiskCannotTakeIsToldAndMarkedUntilThereIsRoom)
     EXPECT_EQ(times_at_the_service("Written on a full disk"), 1U);
 }
 
+/// A full disk is told once a spell, and over the message that it is about: the box comes once the chat and its row
+/// show the message. Later messages on the full disk are only marked, though each goes out and empties the outbox
+/// before the next; once a message has been written again, the next full disk is told again.
+TEST_F(OutboxTest, AFullDiskIsToldOnceASpellOverTheMessageThatItIsAbout) {
+    size_t told = 0;
+    const auto tell_when_shown = [&](std::string text) {
+        meanwhile_when([&] { return shows("Your messages could not be saved:"); },
+                       [&, text] {
+                           EXPECT_TRUE(view_shows(text)) << "the chat behind the box";
+                           EXPECT_TRUE(list_shows(text)) << "the chat's row behind the box";
+                           screenshot("told_over_the_message");
+                           ++told;
+                           press_key(RAWKEY_RETURN);
+                       });
+    };
+    {
+        const FullDisk full("");
+        tell_when_shown("First on a full disk");
+        type("First on a full disk\n");
+        await([&] { return told == 1; });
+        await_state("First on a full disk", SendState::sent);
+        type("Second on a full disk\n");
+        await_state("Second on a full disk", SendState::sent);
+        await_worker();
+        EXPECT_EQ(told, 1U);
+    }
+    type("Written with room\n");
+    await_state("Written with room", SendState::sent);
+    {
+        const FullDisk full("");
+        tell_when_shown("Third on a full disk");
+        type("Third on a full disk\n");
+        await([&] { return told == 2; });
+        await_state("Third on a full disk", SendState::sent);
+    }
+    EXPECT_EQ(times_at_the_service("Second on a full disk"), 1U);
+}
+
 /// A draft saved as its chat is left while the service stalls, and the message that replaces it when the chat is back:
 /// once the service is back the message arrives, and the chat has no draft, here or at the service.
 TEST_F(OutboxTest, ADraftThatAMessageReplacedWhileTheServiceStalledDoesNotComeBack) {
