@@ -47,6 +47,7 @@ constexpr int most_pages_asked = 10; ///< Of the chat list at once, for the chat
 constexpr int32_t flood_wait = 420;
 constexpr int32_t first_server_error = 500;
 constexpr uint32_t pause_after_flood_wait = 5; ///< Seconds; the next keep-alive tick comes after it anyway.
+constexpr uint32_t write_again_delay = 3;      ///< Seconds after a write that failed.
 
 enum class Outcome {
     confirmed,
@@ -70,6 +71,7 @@ struct OutboxState {
     /// A full disk has been told since waiting messages were last written: later failures are only marked. Deleting
     /// the file once nothing waits says nothing of the room on the disk, so it does not end this.
     bool full_disk_told = false;
+    uint32_t write_again_at = 0; ///< `mtp_now` seconds: while not saved, a round from then on writes the file again.
     /// What the GUI is to hear of the file, posted after the messages that it concerns have been shown.
     std::vector<EventFields> notices;
     /// Entries whose chat or topic had no row when they were to be shown: they are shown as soon as it has one.
@@ -168,9 +170,9 @@ void tell_storage() {
         worker_post_event(WEVT_STORAGE, std::move(notice));
 }
 
-/// A full disk loses nothing while the program runs: what the file lacks is marked as such, and the next change or the
-/// next tick of the keep-alive timer writes it again; a tick comes every half minute, offline too, which soon follows
-/// the freeing of space without trying the disk at every turn of the loop.
+/// A full disk loses nothing while the program runs: what the file lacks is marked as such, and the next change writes
+/// it again, as does the first round of the loop some seconds later (`write_again_delay`) or the next keep-alive tick,
+/// which comes every half minute, offline too. The disk is not tried at every turn of the loop.
 /// A spell of full disk is told once: a failure after the first is only marked (`outbox_not_saved_again`), until
 /// waiting messages have been written again.
 void save() {
@@ -182,6 +184,7 @@ void save() {
     if (!written) {
         const IoError error = IoErr();
         worker_report("warn: Ausgang nicht gesichert");
+        state.write_again_at = mtp_now() + write_again_delay;
         if (!std::exchange(state.not_saved, true)) {
             const StorageNotice notice = std::exchange(state.full_disk_told, true)
                                              ? StorageNotice::outbox_not_saved_again
@@ -206,6 +209,13 @@ void save() {
     state.notices.push_back({.a = to_underlying(StorageNotice::outbox_saved)});
     for (const int32_t id : were_unsaved)
         show(*std::ranges::find(state.entries, id, &OutboxEntry::id));
+}
+
+/// While the file lacks what waits, it is written again once `write_again_delay` has passed since the last try.
+void save_again_when_due() {
+    if (state.not_saved && mtp_now() >= state.write_again_at)
+        save();
+    tell_storage();
 }
 
 DialogIndex dialog_of(const OutboxEntry& entry) {
@@ -1050,7 +1060,7 @@ void register_outbox(WorkerRegistry& registry) {
             save();
         tell_storage();
     });
-    registry.on_round_end.add(tell_storage); // what the other changes kept
+    registry.on_round_end.add(save_again_when_due);
     registry.on_teardown.add(forget);
     registry.on_logged_out.add(forget_account);
 }

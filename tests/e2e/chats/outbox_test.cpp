@@ -227,6 +227,32 @@ TEST_F(OutboxTest, AFullDiskIsToldOnceASpellOverTheMessageThatItIsAbout) {
     EXPECT_EQ(times_at_the_service("Second on a full disk"), 1U);
 }
 
+/// Once there is room again the outbox is written within seconds of the program's clock, at the worker's next round,
+/// and the mark goes: not half a minute later at the next keep-alive tick. The service is there, and has refused the
+/// message, which waits for a Retry.
+TEST_F(OutboxTest, TheNotSavedMarkGoesSecondsAfterRoomReturns) {
+    server.fail_next("messages.sendMessage", localdc::RpcError{400, "MESSAGE_EMPTY"});
+    {
+        const FullDisk full("");
+        meanwhile_when([&] { return shows("Your messages could not be saved:"); }, [&] { press_key(RAWKEY_RETURN); });
+        type("Waiting on a full disk\n");
+        await([&] {
+            const CVChatMsg* message = shown("Waiting on a full disk");
+            return message && message->unsaved && message->send_state == SendState::failed;
+        });
+    }
+    // Each look at the worker is a command, which ends a round of its loop.
+    clock().advance(1s);
+    await_worker();
+    EXPECT_TRUE(shown("Waiting on a full disk")->unsaved) << "the disk is not tried at every round";
+    clock().advance(3s);
+    await_worker();
+    await_worker();
+    EXPECT_FALSE(shown("Waiting on a full disk")->unsaved);
+    EXPECT_TRUE(guarded_file_exists(outbox_file));
+    EXPECT_FALSE(view_shows("not saved"));
+}
+
 /// A draft saved as its chat is left while the service stalls, and the message that replaces it when the chat is back:
 /// once the service is back the message arrives, and the chat has no draft, here or at the service.
 TEST_F(OutboxTest, ADraftThatAMessageReplacedWhileTheServiceStalledDoesNotComeBack) {
