@@ -293,6 +293,34 @@ TEST_F(OutboxTest, ADraftTypedOfflineOutlastsTheProgram) {
     EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Half a reply");
 }
 
+/// A draft that the composer is emptied of leaves the chat's row at once, and the service and the disk with it: it
+/// does not come back with a start. The row kept "Draft:" until the chat was left.
+TEST_F(OutboxTest, ADraftEmptiedFromTheComposerLeavesTheRowAtOnce) {
+    type("Half a plan");
+    click(row_of("Family"));
+    await([&] { return list_shows("Half a plan"); });
+    await([&] { return server.world()->users.at(robin).dialogs.at(sam).draft.value("message", "") == "Half a plan"; });
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await([&] { return main_window().message_field->text() == "Half a plan"; });
+
+    for (size_t letter = 0; letter < std::string_view("Half a plan").size(); ++letter)
+        press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(main_window().message_field->text(), "");
+    EXPECT_FALSE(list_shows("Half a plan")) << "the row, with the composer";
+    await([&] {
+        const localdc::Json draft = server.world()->users.at(robin).dialogs.at(sam).draft;
+        return draft.is_null() || draft.value("message", "").empty();
+    });
+
+    stop();
+    start();
+    await_main_window();
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await_worker();
+    EXPECT_EQ(main_window().message_field->text(), "");
+    EXPECT_FALSE(list_shows("Half a plan"));
+}
+
 } // namespace
 
 /// A draft kept while the service stalls outlasts the program, and a start that the stall outlasts too: once the
