@@ -196,6 +196,36 @@ TEST_P(SmallScreenTest, TheInfoPanelOpensWhenAskedForAndItsButtonTellsWhetherItI
     EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
 }
 
+TEST_P(SmallScreenTest, AGroupsInfoPanelInTheChatsPlaceStaysInsideTheWindow) {
+    // The window as it first opens, where a group's panel, with its members' rows, is wider than the room that the
+    // chat list leaves at 200 %.
+    log_in();
+    await_text("Weekend Hikers");
+    click("Weekend Hikers");
+    await_worker();
+    if (main_window().info_panel->is_shown())
+        click(main_window().chat_header);
+    const int column_width = box_of(main_window().chat_column).width;
+    click(main_window().chat_header);
+    ASSERT_TRUE(main_window().info_panel->is_shown());
+    screenshot(std::string("group_info_panel_") + GetParam().name);
+    const Rect info = box_of(main_window().info_panel);
+    const int least_info = main_window().info_panel->min_max().width.min;
+    const int column = box_of(main_window().chat_column).width;
+    EXPECT_TRUE(box_of(main_window().win_main->root()).contains(info)) << "nothing past the window's edge";
+    EXPECT_GE(info.width, least_info) << "nothing of the panel cut";
+    EXPECT_GE(column, main_window().chat_column->min_max().width.min);
+    EXPECT_TRUE(column == column_width || info.width == least_info)
+        << "the chat list gives up no more of its width than the panel needs";
+    if (main_window().chat_view->is_shown())
+        return; // beside the chat, which the test above follows
+    // Its close icon brings the chat back, and the chat list its width.
+    click(point_in(main_window().info_list, info.width - font_scaled(20), font_scaled(24)));
+    EXPECT_FALSE(main_window().info_panel->is_shown());
+    EXPECT_TRUE(main_window().chat_view->is_shown());
+    EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
+}
+
 TEST_P(SmallScreenTest, TheNewGroupsNameFieldStaysAboveItsLine) {
     log_in();
     await_text("Weekend Hikers");

@@ -168,10 +168,10 @@ mui::Window* add_dialog_around(const DialogSpec& spec, std::unique_ptr<mui::Area
     // Without an id of its own a window is remembered by the number of its title, which outlives a translation.
     const std::string id =
         spec.id.empty() ? format_text("T%ld", static_cast<int32_t>(spec.title)) : std::string(spec.id);
-    mui::Window* window = app_add_window(
-        mui::make<mui::Window>(MUIA_Window_Title(cat_text(spec.title)), MUIA_Window_ID(id),
-                               MUIA_Window_Width(MUIV_Window_Width_Screen(spec.width)),
-                               MUIA_Window_Height(MUIV_Window_Height_Screen(spec.height)), std::move(root)));
+    mui::Window* window = app_add_window(mui::make<mui::Window>(
+        MUIA_Window_Title(cat_text(spec.title)), MUIA_Window_ID(id),
+        MUIA_Window_Width(MUIV_Window_Width_Screen(spec.width)),
+        MUIA_Window_Height(MUIV_Window_Height_Screen(spec.height)), MUIA_Window_GrowsWithFont(true), std::move(root)));
     std::erase_if(dialogs(), [](const Dialog& dialog) { return !dialog.window; });
     dialogs().push_back(
         {.window = window, .covers_opener = spec.covers_opener, .id = id, .width = spec.width, .height = spec.height});

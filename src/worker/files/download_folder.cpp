@@ -10,6 +10,7 @@
 #include "tl/message_record.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -156,8 +157,8 @@ bool can_resume(const DownloadRecord& record) {
     return record.size != 0;
 }
 
-void write_partials(const PartialIndex& index) {
-    write_records(partials_path, lines_of(index));
+bool write_partials(const PartialIndex& index) {
+    return write_records(partials_path, lines_of(index));
 }
 
 void forget_partial(std::string_view path) {
@@ -169,13 +170,14 @@ void forget_partial(std::string_view path) {
 } // namespace
 
 PartialFile::PartialFile(PartialTarget target) : m_target(std::move(target)) {
-    const IoError folder_error = CreateDir(m_target.folder) ? IoError::none : IoErr();
+    if (!CreateDir(m_target.folder)) {
+        m_open_error = IoErr() != IoError::none ? IoErr() : IoError::other;
+        return;
+    }
     if (!resume())
         create();
-    if (!m_file)
-        m_open_error = folder_error != IoError::none   ? folder_error
-                       : m_open_error != IoError::none ? m_open_error
-                                                       : IoError::other;
+    if (!is_open() && m_open_error == IoError::none)
+        m_open_error = IoError::other;
     // Room for the whole file is found on the disk at once, not a block at a time as the parts come. The file keeps
     // the size of what was written, where a resumed download goes on from; a disk without the room is told by the
     // write that finds it full, as before.
@@ -204,6 +206,7 @@ bool PartialFile::resume() {
     m_resumed_at = fits ? file->size / m_target.unit * m_target.unit : 0;
     if (m_file && m_file->seek(m_resumed_at)) {
         m_partial_path = record.path;
+        m_listed = true;
         return true;
     }
     m_file.reset();
@@ -224,7 +227,13 @@ void PartialFile::create() {
         if (file_exists(path))
             continue;
         if (listed)
-            list_partial(path);
+            m_listed = list_partial(path);
+        // One that the list could not take, as on a full disk, is made with its first whole piece: a kill before it
+        // leaves nothing.
+        if (listed && !m_listed) {
+            m_partial_path = path;
+            return;
+        }
         m_file = Open(path, MODE_EXCLUSIVE);
         if (m_file) {
             m_partial_path = path;
@@ -239,11 +248,12 @@ void PartialFile::create() {
     }
 }
 
-/// Notes the part as the document's, in place of any earlier one; only the last few are kept.
-void PartialFile::list_partial(const std::string& path) const {
+/// Notes the part as the document's, in place of any earlier one; only the last few are kept. False when the disk did
+/// not take the note.
+bool PartialFile::list_partial(const std::string& path) const {
     std::optional<PartialIndex> listed = read_partials();
     if (!listed)
-        return;
+        return false;
     PartialIndex& index = *listed;
     std::erase_if(index, [&](const DownloadRecord& record) { return record.document_id == m_target.document_id; });
     while (index.size() >= most_partials) {
@@ -251,7 +261,15 @@ void PartialFile::list_partial(const std::string& path) const {
         index.erase(index.begin());
     }
     index.push_back({m_target.document_id, m_target.size, path});
-    write_partials(index);
+    return write_partials(index);
+}
+
+bool PartialFile::keep() {
+    if (!m_listed || m_target.sealed || !m_target.size || m_partial_path.empty())
+        return false;
+    m_file.reset();
+    m_partial_path.clear();
+    return true;
 }
 
 PartialFile::~PartialFile() {
@@ -262,14 +280,33 @@ PartialFile::~PartialFile() {
     forget_partial(m_partial_path);
 }
 
+/// The part that the list lacks is made with its first piece.
+bool PartialFile::make_unlisted() {
+    if (!m_file)
+        m_file = Open(m_partial_path, MODE_EXCLUSIVE);
+    return m_file.has_value();
+}
+
 bool PartialFile::write(ByteView bytes) {
-    if (!m_target.sealed)
-        return m_file->write(bytes);
+    if (!m_target.sealed) {
+        // A part that the list lacks is listed as soon as the disk takes the line. Until then a kill leaves it
+        // unlisted, and the next start takes it for a stray, as it holds whole pieces: the last, short one waits for
+        // `finish`.
+        if (!m_listed)
+            m_listed = list_partial(m_partial_path);
+        if (!m_listed && m_target.unit != 0 && bytes.size() % m_target.unit != 0) {
+            m_unlisted_tail.assign(bytes.begin(), bytes.end());
+            return true;
+        }
+        return make_unlisted() && m_file->write(bytes);
+    }
     m_sealed_contents.insert(m_sealed_contents.end(), bytes.begin(), bytes.end());
     return true;
 }
 
 std::optional<std::string> PartialFile::finish() {
+    if (!make_unlisted() || (!m_unlisted_tail.empty() && !m_file->write(std::exchange(m_unlisted_tail, {}))))
+        return std::nullopt;
     if (m_target.sealed) {
         const std::optional<Bytes> blob = store_seal(m_sealed_contents);
         m_sealed_contents = {};
@@ -323,10 +360,17 @@ bool worker_drop_stray_partials(std::string_view folder, std::string_view runnin
     };
     // Those of unknown size that a kill left: ours, and of no further use.
     const size_t listed_count = index.size();
+    // And the lines of parts that are gone, such as the one that a kill left after the part got its name: they
+    // would keep another part of the same name.
     std::erase_if(index, [&](const DownloadRecord& record) {
-        if (can_resume(record) || PathPart(record.path) != folder || is_running(record.path))
+        if (PathPart(record.path) != folder || is_running(record.path))
             return false;
-        if (const auto file = Examine(record.path); file && !file->is_folder)
+        const auto file = Examine(record.path);
+        if (!file)
+            return IoErr() == IoError::not_found;
+        if (can_resume(record))
+            return false;
+        if (!file->is_folder)
             DeleteFile(record.path);
         return true;
     });

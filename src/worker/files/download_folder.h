@@ -25,8 +25,8 @@ struct PartialTarget {
 };
 
 /// A file that is being downloaded, as "name.part" beside where it will be. It is deleted with the object, unless it
-/// was finished or the program is killed: the next download of the same document then goes on from it. Only the
-/// last few such parts are kept.
+/// was finished or kept, or the program is killed: the next download of the same document then goes on from it. Only
+/// the last few such parts are kept.
 class PartialFile {
 public:
     explicit PartialFile(PartialTarget target);
@@ -35,13 +35,13 @@ public:
     ~PartialFile();
 
     /// False when it could not be created.
-    bool is_open() const { return m_file.has_value(); }
+    bool is_open() const { return m_file.has_value() || !m_partial_path.empty(); }
     /// When it is not open: why. A folder that could not be made gives its own reason (such as a full disk), not
     /// that the file then found no folder.
     IoError open_error() const { return m_open_error; }
     /// Where the download goes on: the bytes before it are there.
     uint64_t resumed_at() const { return m_resumed_at; }
-    /// Empty when there is no file.
+    /// Empty when there is no file. One that the list of parts could not take is made with its first whole piece.
     const std::string& path() const { return m_partial_path; }
     bool write(ByteView bytes);
 
@@ -51,19 +51,28 @@ public:
     /// After `finish`: why the disk did not take the record of the download, which the next start then lacks.
     IoError record_error() const { return m_record_error; }
 
+    /// Leaves the part as it is, closed, for a later download of the document to go on from, as when the disk is full.
+    /// False, keeping nothing, for a part that the list of parts lacks or that could not be resumed: it is deleted
+    /// with the object.
+    bool keep();
+
 private:
     std::string worker_download_path(int number) const;
     bool resume();
     void create();
-    void list_partial(const std::string& path) const;
+    bool list_partial(const std::string& path) const;
+    bool make_unlisted();
 
     PartialTarget m_target;
-    std::string m_partial_path; ///< Empty unless there is a file of ours.
+    std::string m_partial_path; ///< Empty unless there is a file of ours, or one to be made with the first piece.
     std::optional<File> m_file;
     uint64_t m_resumed_at = 0;
     SecretBytes m_sealed_contents;
     IoError m_record_error = IoError::none;
     IoError m_open_error = IoError::none;
+    bool m_listed = false; ///< The list of parts has its line.
+    /// The last, short piece of a download whose part is not listed, written by `finish`.
+    Bytes m_unlisted_tail;
 };
 
 /// Deletes the parts that interrupted downloads left.

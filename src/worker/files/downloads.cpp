@@ -356,6 +356,9 @@ void handle_failure(RunningDownload& download, const ApiStatus& status) {
         worker_report_file_failure("datei", dc, status);
         const DocumentKey key = download.document.key;
         const bool told_by_the_disk = download.disk_error != IoError::none;
+        // A disk that is full may have room later: the next download of the file goes on from what it has.
+        if (download.disk_error == IoError::disk_full && download.file.keep())
+            worker_report("datei: DC%ld Teil bis %lu behalten", dc, download.offset);
         worker_remove_partials(key, download.disk_error);
         if (!told_by_the_disk)
             tell_refused(key, status);
@@ -410,6 +413,9 @@ void worker_download_slice() {
 
     RunningDownload& download = *state.running;
     DocumentRingEntry& document = download.document;
+    // A part that a kill left whole, before it got its name, needs nothing more from the service.
+    if (document.size != 0 && download.offset >= document.size)
+        return complete(download);
     ApiValue<ByteView> part;
     {
         const ScopedValue in_slice(state.in_slice, true);

@@ -1,4 +1,5 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
@@ -621,6 +622,41 @@ TEST_F(OpenChatTest, AHistoryThatGotNoAnswerComesOnceTheServiceAnswers) {
 
     server.release_answers(); // the service speaks again
     await([&] { return view_shows("Do you still have my head torch?"); });
+}
+
+/// A history that has not come yet says so where its messages will stand, never that the chat is empty: Saved
+/// Messages, first opened without a connection, says that the connection is awaited; a chat whose page the service
+/// holds back says that it is loading. Each history shows once it comes, and the sign goes.
+TEST_F(OpenChatTest, AHistoryThatHasNotComeSaysSo) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return std::ranges::count(window_titles(), "Connecting to Telegram ...") > 0; });
+    click(locate_in(main_window().folder_bar_side, "Saved").box.center());
+    await([&] { return gui_current_row() && gui_current_row()->has(RowFlag::saved_messages); });
+    await([&] { return view_shows("Connecting to Telegram ..."); });
+    screenshot("saved_messages_offline");
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return view_shows("Bike lock"); });
+    EXPECT_FALSE(view_shows("Connecting to Telegram ..."));
+
+    server.mishandle_next("messages.getHistory", localdc::Mishap::hold_answer);
+    const size_t asked_before = server.requests("messages.getHistory").size();
+    click(locate_in(main_window().folder_bar_side, "All chats").box.center());
+    click(row_of("Sam Okafor"));
+    await_request("messages.getHistory", asked_before + 1);
+    await([&] { return view_shows("Loading..."); });
+    screenshot("history_loading");
+    // Given up on, the page is asked for again once the service speaks: it is still on its way.
+    for (int step = 0; step < 30 && log_text().find("History fertig (rc=-1)") == std::string::npos; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    ASSERT_THAT(log_text(), testing::HasSubstr("History fertig (rc=-1)")) << "the program still waits for the service";
+    settle();
+    screenshot("history_loading_given_up");
+    EXPECT_TRUE(view_shows("Loading...") || view_shows("Do you still have my head torch?"));
+    server.release_answers();
+    await([&] { return view_shows("Do you still have my head torch?"); });
+    EXPECT_FALSE(view_shows("Loading..."));
 }
 
 /// A page of older messages asked for while the service holds back its answer comes once the answer is given up on

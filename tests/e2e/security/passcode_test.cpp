@@ -398,4 +398,53 @@ TEST_P(ScaledPasscodeTest, TheFieldsLabelsAndTheReasonKeepApart) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledPasscodeTest, testing::Values(100, 150, 200));
 
+/// On a screen of 1280 by 860 a page may need more than the work area's height at the larger scales: the window then
+/// fills the height and the page scrolls, so that its fields, its button and the overview's rows can all be reached.
+class SmallScreenPasscodeTest : public PasscodeTest, public testing::WithParamInterface<int> {
+protected:
+    SmallScreenPasscodeTest()
+        : PasscodeTest({.screen_size = {1280, 860}, .scale_percent = GetParam(), .pinned = true}) {}
+
+    const mui::Area& page() { return *secwin_state().page; }
+    /// Where the page lies in sight, in window coordinates.
+    Rect pane() { return page().parent()->box(); }
+    SecurityLayout shown() {
+        const Rect inner = page().inner_box();
+        return secwin_layout(measuring_port(page().font()), page().font().height(), inner.width, inner.height)
+            .translated(inner.origin());
+    }
+    void scroll_to_the_end() { wheel(point_in(page().parent(), font_scaled(40), font_scaled(200)), 20); }
+};
+
+TEST_P(SmallScreenPasscodeTest, EveryPartOfThePageCanBeScrolledTo) {
+    log_in();
+    // The entry lies below the side menu's rows in sight: the keys take it there.
+    for (const uint16_t key : {RAWKEY_END, RAWKEY_UP, RAWKEY_RETURN})
+        meanwhile([this, key] { press_key(key); });
+    click(point_in(main_window().folder_bar_side, 30, 20));
+    ASSERT_TRUE(shows("Create Local Passcode"));
+    const Rect window = secwin_state().window->box();
+    EXPECT_TRUE(Rect::at({}, {1280, 860}).contains(window)) << "the window stays on the screen";
+    const std::array<TextEdit*, security_field_count>& fields = secwin_state().fields;
+    EXPECT_TRUE(pane().contains(fields[0]->box()));
+    type("2468");
+    press_key(RAWKEY_RETURN);
+    EXPECT_TRUE(pane().contains(fields[1]->box())) << "the field that takes the keyboard comes into sight";
+    scroll_to_the_end();
+    screenshot("create_passcode_small_screen_" + std::to_string(GetParam()));
+    EXPECT_TRUE(pane().contains(shown().button)) << "the button can be scrolled to";
+    type("2468");
+    press_key(RAWKEY_RETURN);
+    await_worker();
+    ASSERT_TRUE(shows("Auto-Lock if away for..."));
+    EXPECT_TRUE(pane().contains(shown().rows[0])) << "a new page shows from its top";
+    EXPECT_TRUE(pane().contains(shown().rows[2])) << "the overview fits without scrolling";
+    scroll_to_the_end();
+    screenshot("passcode_overview_small_screen_" + std::to_string(GetParam()));
+    EXPECT_TRUE(pane().contains(shown().rows[2])) << "the last row can be scrolled to";
+    EXPECT_TRUE(shows("Disable passcode"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SmallScreenPasscodeTest, testing::Values(150, 200));
+
 } // namespace

@@ -6,8 +6,11 @@
 #include "gui/kit/formats.h"
 #include "gui/kit/refusals.h"
 #include "gui/kit/row_actions.h"
+#include "gui/kit/window_kit.h"
+#include "platform/system/files.h"
 #include "support/ui/ui_test.h"
 #include "texts/chat_picker.h"
+#include "texts/kit.h"
 
 namespace {
 
@@ -212,5 +215,48 @@ TEST_F(UiTest, AClickOnARowLeadsBackToItsAction) {
     EXPECT_EQ(desktop().clipboard_text(), "https://b.example");
     EXPECT_TRUE(shows("Link copied to clipboard."));
 }
+
+/// A dialog's place kept at one scale, and where it comes back at another, on the same screen of 1280 by 860.
+struct KeptPlace {
+    const char* name;
+    const char* kept; ///< As the layout file holds it: the box, the scale and the work area.
+    int scale;
+    Rect expected;
+};
+
+class KeptDialogPlace : public UiTest, public testing::WithParamInterface<KeptPlace> {
+protected:
+    KeptDialogPlace() : UiTest({.screen_size = {1280, 860}, .scale_percent = GetParam().scale, .pinned = true}) {}
+};
+
+/// A dialog's share of the screen grows with the scale, as its contents do: a place kept at one scale comes back
+/// grown or shrunk with the font at another, where at the old size it would cut the contents or leave them small.
+TEST_P(KeptDialogPlace, ComesBackInProportionToItsShareAtTheScale) {
+    const KeptPlace& place = GetParam();
+    ASSERT_TRUE(write_file("ENVARC:KEPT.layout", bytes_of(format_text("window.KEPT %s\n", place.kept))));
+    application().set(MUIA_Application_Base, "KEPT");
+    ListPanel* list = nullptr;
+    mui::Window* window =
+        add_dialog({.title = Text::kit_default_close, .id = "KEPT", .width = 25, .height = 40}, list_row(list));
+    open_dialog(window);
+    ASSERT_TRUE(is_open(window));
+    EXPECT_EQ(window->box(), place.expected);
+    // Kept again at this scale, it comes back as it is.
+    close_dialog(window);
+    open_dialog(window);
+    EXPECT_EQ(window->box(), place.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, KeptDialogPlace,
+    testing::Values(KeptPlace{"twice_as_large", "390 230 500 300 100 1280 860", 200, {140, 80, 1000, 600}},
+                    KeptPlace{"half_as_large", "140 80 1000 600 200 1280 860", 100, {390, 230, 500, 300}},
+                    // The font is of 20 at 150 % and of 26 at 200 %.
+                    KeptPlace{"from_half_to_double", "390 230 500 300 150 1280 860", 200, {315, 185, 650, 390}},
+                    KeptPlace{"on_a_screen_of_half_the_size", "195 115 250 150 100 640 430", 200, {140, 80, 1000, 600}},
+                    KeptPlace{"at_the_same_scale", "100 100 600 300 200 1280 860", 200, {100, 100, 600, 300}},
+                    KeptPlace{"kept_without_its_work_area", "100 100 600 300 100", 200, {100, 100, 600, 300}},
+                    KeptPlace{"cut_to_the_screen", "100 100 900 700 100 1280 860", 200, {0, 0, 1280, 860}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -49,10 +49,15 @@ public:
     }
 
 protected:
+    /// At least as wide as the chat, which the panel steps aside for; while the panel stands in the chat's place, as
+    /// wide as the panel too, so that the chat column beside gives up its width for it (see `ChatsBesideChat`) rather
+    /// than leave the panel's contents past the window's edge.
     void ask_min_max(mui::MinMax& size) override {
         const int before = size.width.min;
         mui::Group::ask_min_max(size);
-        size.width.min = before + chat().min_max().width.min;
+        const int least_chat = chat().min_max().width.min;
+        const bool shows_in_place = m_in_place_of_chat && info().takes_room();
+        size.width.min = before + (shows_in_place ? std::max(least_chat, info().min_max().width.min) : least_chat);
     }
 
     void layout(Size inner) override {

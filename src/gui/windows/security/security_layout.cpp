@@ -186,11 +186,12 @@ int smallest_picture(Units u) {
 
 } // namespace
 
-int secwin_height_needed(const RastPort& port, int font_height, int width) {
-    if (!ordinary_page())
-        return 0;
+int secwin_height_needed(const RastPort& port, int font_height, int width, bool with_picture) {
     SecurityLayout places = frame(font_height, width, 0);
-    lay_out_page(places, port, Units{font_height}, smallest_picture(Units{font_height}));
+    if (!ordinary_page())
+        lay_out_overview(places, port, Units{font_height});
+    else
+        lay_out_page(places, port, Units{font_height}, with_picture ? smallest_picture(Units{font_height}) : 0);
     return places.content_height;
 }
 

@@ -43,8 +43,9 @@ struct SecurityLayout {
 SecurityLayout secwin_layout(const RastPort& port, int font_height, int width, int height);
 
 /// The height that the current page needs at `width` with the smallest picture that it keeps, what it shows now (a
-/// status line) included; 0 for the overviews, which fit any height.
-int secwin_height_needed(const RastPort& port, int font_height, int width);
+/// status line) included; for an overview, whose last row moves down to the bottom of a higher page, that of its rows
+/// and its note. Without the picture, for a window too low to show one.
+int secwin_height_needed(const RastPort& port, int font_height, int width, bool with_picture = true);
 
 /// The lines of a text that fit the width; a line feed always ends a line.
 std::vector<std::string> secwin_wrap(const RastPort& port, std::string_view text, int width);

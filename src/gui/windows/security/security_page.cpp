@@ -9,6 +9,8 @@
 #include "gui/kit/list_pictures.h"
 #include "gui/kit/window_kit.h"
 #include "gui/widgets/editor/text_edit.h"
+#include "gui/widgets/scroll/scroll_bar.h"
+#include "gui/widgets/scroll/scroll_pane.h"
 #include "gui/windows/security/security_layout.h"
 #include "gui/windows/security/security_state.h"
 #include "platform/desktop/mui/group.h"
@@ -114,10 +116,16 @@ private:
     void ask_min_max(mui::MinMax& size) override {
         size.width.add(u()(320), u()(420), MUI_MAXMAX);
         // The passcode pages, with their word on guessing, need this much without their picture; a page whose status
-        // line would leave no room for a small picture asks for more, so that the window grows to show both.
+        // line would leave no room for a small picture asks for more, so that the window grows to show both. An
+        // overview asks for no more than its rows need, so that on a low screen it fits without scrolling.
         const int width = inner_box().width > 0 ? inner_box().width : u()(420);
         const int needed = secwin_height_needed(measuring_port(font()), font().height(), width);
-        const int least = std::max(u()(510), needed);
+        const bool overview =
+            secwin.state == SecurityState::password_overview || secwin.state == SecurityState::passcode_overview;
+        int least = overview ? std::min(u()(510), needed) : std::max(u()(510), needed);
+        // In a window that cannot be as high, the page gives up its picture before it scrolls.
+        if (const int room = window() ? window()->room().height : least; least > room)
+            least = std::max(room, secwin_height_needed(measuring_port(font()), font().height(), width, false));
         size.height.add(least, std::max(u()(560), least), MUI_MAXMAX);
     }
 
@@ -543,7 +551,60 @@ private:
     std::array<Rect, security_field_count> m_field_boxes{};
 };
 
+/// Holds the page in a window too low for it, as on a small screen at a large scale: the window is as high as the
+/// page needs while the room allows, and in less room the page scrolls. Its scroll bar takes no room while the
+/// page fits, since the rows of an overview reach the window's edges.
+class ScrolledPage final : public mui::Group {
+public:
+    explicit ScrolledPage(std::unique_ptr<mui::Group> page) {
+        set_quietly(MUIA_Group_Horiz, true);
+        set_quietly(MUIA_Group_Spacing, 0);
+        auto pane = mui::make<Scroller>();
+        auto bar = mui::make<ScrollBar>();
+        pane->set(MUIA_ScrollPane_Scroller, bar.get());
+        pane->add(std::move(page));
+        add(std::move(pane));
+        add(std::move(bar));
+    }
+
+private:
+    class Scroller final : public ScrollPane {
+        void ask_min_max(mui::MinMax& size) override {
+            const int before = size.height.min;
+            ScrollPane::ask_min_max(size);
+            if (!window() || children().empty())
+                return;
+            const int least = children().front()->min_max().height.min;
+            size.height.min = std::max(size.height.min, before + std::min(least, window()->room().height));
+        }
+    };
+
+    void layout(Size inner) override {
+        mui::Group::layout(inner);
+        mui::Area& pane = *children()[0];
+        const mui::Area& page = *static_cast<const mui::Group&>(pane).children().front();
+        if (page.min_max().height.min > inner.height)
+            return;
+        MUI_Layout(pane, {0, 0, inner.width, inner.height});
+        MUI_Layout(*children()[1], {inner.width, 0, 0, inner.height});
+    }
+};
+
 } // namespace
+
+std::unique_ptr<mui::Group> secwin_scrolled_page(std::unique_ptr<mui::Group> page) {
+    return std::make_unique<ScrolledPage>(std::move(page));
+}
+
+void secwin_show_in_page(const mui::Area& object) {
+    if (secwin.page && secwin.page->parent())
+        secwin.page->parent()->call(MUIM_ScrollPane_ShowObject, &object);
+}
+
+void secwin_scroll_page_to_top() {
+    if (secwin.page && secwin.page->parent())
+        secwin.page->parent()->set(MUIA_ScrollPane_Top, 0);
+}
 
 void secwin_refresh_page(mui::Group& page) {
     static_cast<SecurityPage&>(page).refresh();

@@ -18,6 +18,7 @@
 
 class TextEdit;
 namespace mui {
+class Area;
 class Group;
 class Window;
 } // namespace mui
@@ -195,6 +196,11 @@ std::string secwin_period_text(int32_t seconds);
 // security_page.cpp
 
 std::unique_ptr<mui::Group> secwin_make_page();
+/// The window's contents round the page: a pane that scrolls it where the window cannot be as high as it needs.
+std::unique_ptr<mui::Group> secwin_scrolled_page(std::unique_ptr<mui::Group> page);
+/// Scrolls the page as little as brings `object`, one of its fields, into sight.
+void secwin_show_in_page(const mui::Area& object);
+void secwin_scroll_page_to_top();
 /// Redraws the page that `secwin_make_page` made, laying it out again where the fields moved.
 void secwin_refresh_page(mui::Group& page);
 /// Repaints only the idle countdown in the header.

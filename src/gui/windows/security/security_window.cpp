@@ -276,13 +276,15 @@ void secwin_build() {
     secwin.page = page.get();
     // The close gadget and Esc are refused while a request is out.
     secwin.window = add_dialog_around({.title = Text::settings_two_step, .id = "CVCP", .close_id = RID_SECURITY_CLOSE},
-                                      std::move(page));
+                                      secwin_scrolled_page(std::move(page)));
     // However the window closes, nothing typed stays behind.
     secwin.window->on(MUIA_Window_Open, false, [] {
         if (secwin.state != SecurityState::closed)
             secwin_close_and_wipe();
     });
     secwin.window->on(MUIA_Window_ActiveObject, [] {
+        if (const auto* active = secwin.window->get(MUIA_Window_ActiveObject); active && active != secwin.page)
+            secwin_show_in_page(*active);
         if (!secwin.guard)
             secwin_redraw();
     });
@@ -323,6 +325,7 @@ void secwin_set_page(SecurityState state, bool forward) {
     }
     secwin_redraw();
     secwin_update_timer();
+    secwin_scroll_page_to_top();
     focus_first_field();
 }
 

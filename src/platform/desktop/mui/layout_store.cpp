@@ -16,6 +16,12 @@ constexpr int largest_number = 100'000;
 constexpr int smallest_scale = 25; ///< Percent; a place kept at a scale outside these is not used.
 constexpr int largest_scale = 800;
 
+/// The height of the screen's font at a scale, as `Screen::font` scales it.
+int font_height_at(int scale_percent) {
+    constexpr int unscaled_font_height = 13;
+    return std::max(1, (unscaled_font_height * scale_percent + 50) / 100);
+}
+
 std::string window_entry(std::string_view id) {
     return "window." + std::string(id);
 }
@@ -70,7 +76,7 @@ std::vector<int> LayoutStore::numbers(const std::string& name) const {
     return entry == m_entries.end() ? std::vector<int>() : entry->second;
 }
 
-std::optional<Rect> LayoutStore::window_box(std::string_view id, int scale_percent, Rect work_area) const {
+std::optional<Rect> LayoutStore::window_box(std::string_view id, int scale_percent, Rect work_area, bool grows) const {
     const std::vector<int> values = numbers(window_entry(id));
     if (values.size() != 4 && values.size() != 5 && values.size() != 7)
         return std::nullopt;
@@ -84,10 +90,15 @@ std::optional<Rect> LayoutStore::window_box(std::string_view id, int scale_perce
     const auto share = [](int length, int now, int then) {
         return static_cast<int>((int64_t{length} * now + then / 2) / then);
     };
-    return Rect{work_area.x + share(kept.x - work_area.x, work_area.width, kept_area.width),
-                work_area.y + share(kept.y - work_area.y, work_area.height, kept_area.height),
-                share(kept.width, work_area.width, kept_area.width),
-                share(kept.height, work_area.height, kept_area.height)};
+    const Rect same_share{work_area.x + share(kept.x - work_area.x, work_area.width, kept_area.width),
+                          work_area.y + share(kept.y - work_area.y, work_area.height, kept_area.height),
+                          share(kept.width, work_area.width, kept_area.width),
+                          share(kept.height, work_area.height, kept_area.height)};
+    if (!grows)
+        return same_share;
+    const Size size{share(same_share.width, font_height_at(scale_percent), font_height_at(values[4])),
+                    share(same_share.height, font_height_at(scale_percent), font_height_at(values[4]))};
+    return Rect::at(same_share.center() - Rect::at({}, size).center(), size);
 }
 
 void LayoutStore::remember_window_box(std::string_view id, Rect box, int scale_percent, Rect work_area) {

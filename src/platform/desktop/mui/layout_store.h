@@ -18,8 +18,10 @@ public:
     /// same share of the work area: a window that filled the screen at 150% fills it at 100%, on the same monitor,
     /// whose pixels stay, as on a denser one, whose pixels grow with the scale. At the same scale it comes back in
     /// the pixels it was kept in, and so does a place that an older version kept without its work area. The caller
-    /// fits it to the room that there is.
-    std::optional<Rect> window_box(std::string_view id, int scale_percent, Rect work_area) const;
+    /// fits it to the room that there is. A window whose contents follow the font, such as a dialog, `grows` with it
+    /// besides: its box, kept at another scale, comes back as many times as large as the font is now, about its
+    /// middle, so that it shows as much of the contents.
+    std::optional<Rect> window_box(std::string_view id, int scale_percent, Rect work_area, bool grows = false) const;
     void remember_window_box(std::string_view id, Rect box, int scale_percent, Rect work_area);
 
     /// For every object in the tree that has a `MUIA_ObjectID`: the weights of all the children of its group, since one

@@ -89,6 +89,7 @@ void Window::dispatch_options(Request& request) {
     request.field(MUIA_Window_ID, m_id);
     request.field(MUIA_Window_Width, m_width);
     request.field(MUIA_Window_Height, m_height);
+    request.field(MUIA_Window_GrowsWithFont, m_grows_with_font);
     request.getter(MUIA_Window_RefWindow, [this] { return m_reference.get(); });
     request.setter(MUIA_Window_RefWindow, [this](Window* reference) { m_reference = reference; });
     request.field(MUIA_Window_CloseGadget, m_close_gadget);
@@ -206,10 +207,10 @@ Size Window::fitting_size(Size wanted) const {
 Rect Window::opening_box() const {
     const Rect work_area = screen().work_area();
     const Rect room = this->room();
-    // A box kept at another scale comes back as the same share of the work area; one kept on a larger screen, or
-    // with the frame of another window manager, may not fit the room.
+    // A box kept at another scale comes back as the same share of the work area, grown with the font where the
+    // contents are; one kept on a larger screen, or with the frame of another window manager, may not fit the room.
     if (const std::optional<Rect> saved =
-            application().layout_store().window_box(m_id, screen().scale_percent(), work_area)) {
+            application().layout_store().window_box(m_id, screen().scale_percent(), work_area, m_grows_with_font)) {
         const Size size{std::min(saved->width, room.width), std::min(saved->height, room.height)};
         return kept_on_screen(Rect::at(saved->origin(), fitting_size(size)), room);
     }

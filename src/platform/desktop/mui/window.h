@@ -60,6 +60,9 @@ inline constexpr mui::Attribute<uint32_t> MUIA_Window_DisableKeys{0x8000'090F};
 inline constexpr mui::Attribute<std::string_view> MUIA_Window_InputEvent{0x8000'0910};
 /// Null while it is closed.
 inline constexpr mui::Attribute<RawWindow*> MUIA_Window_Window{0x8000'0911};
+/// Its contents follow the font, so that a box kept at another scale comes back grown or shrunk with the font as
+/// well as kept as the same share of the work area (see `LayoutStore::window_box`).
+inline constexpr mui::Attribute<bool> MUIA_Window_GrowsWithFont{0x8000'0912};
 
 inline constexpr mui::Method<void()> MUIM_Window_ToFront{0x8000'0981};
 
@@ -138,6 +141,7 @@ private:
     std::string m_id;
     WindowLength m_width;
     WindowLength m_height;
+    bool m_grows_with_font = false;
     CloseCause m_close_cause = CloseCause::close_gadget;
     uint32_t m_disabled_keys = 0;
     uint32_t m_openings = 0;
