@@ -175,6 +175,40 @@ TEST_P(SmallScreenTest, TheNewGroupsNameFieldStaysAboveItsLine) {
     EXPECT_EQ(count_pixels({below.x, line_y + 1, below.width, label.height}, draw_color(Slot::field_bg)), 0);
 }
 
+/// Whether two colours differ by no more than `most` in each channel.
+bool is_near(Rgb one, Rgb other, int most) {
+    for (const int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((one >> shift) & 0xFF) - static_cast<int>((other >> shift) & 0xFF)) > most)
+            return false;
+    }
+    return true;
+}
+
+TEST_P(SmallScreenTest, TheWallpaperGoesOnBehindTheChatsScrollBar) {
+    log_in();
+    await_text("Weekend Hikers");
+    click("Sam Okafor");
+    await_worker();
+    if (main_window().info_panel->is_shown())
+        click(main_window().chat_header);
+    screenshot(std::string("scroll_bar_strip_") + GetParam().name);
+    // Down the bar's strip, left of where its thumb runs, each pixel continues the picture beside it, where a strip of
+    // the chat's plain ground would show as a pale band.
+    const Rect view = box_of(main_window().chat_view);
+    const Rgb plain = draw_color(Slot::chat_bg);
+    int rows = 0;
+    int continued = 0;
+    int plain_rows = 0;
+    for (int y = view.y + view.height / 4; y < view.y + 3 * view.height / 4; y += view.height / 40) {
+        const Rgb strip = pixel(Point{view.right() + 1, y});
+        ++rows;
+        continued += is_near(strip, pixel(Point{view.right() - 2, y}), 24) ? 1 : 0;
+        plain_rows += strip == plain ? 1 : 0;
+    }
+    EXPECT_GE(continued, rows * 3 / 4) << "of " << rows << " rows";
+    EXPECT_EQ(plain_rows, 0);
+}
+
 /// The first list in a window's tree.
 const ListPanel* list_in(const mui::Area& area) {
     if (const auto* list = dynamic_cast<const ListPanel*>(&area))
