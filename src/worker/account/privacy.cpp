@@ -11,6 +11,7 @@
 #include "worker/account/account.h"
 #include "worker/protocol/privacy.h"
 #include "worker/request.h"
+#include "worker/session/heard_again.h"
 
 #include <algorithm>
 
@@ -34,32 +35,16 @@ constexpr std::pair<DisallowedGift, uint32_t> gift_bits[] = {
     {DisallowedGift::premium, gift_bit::disallow_premium_gifts},
 };
 
-/// The connection, and how many messages had come on it, when a load went unanswered.
-struct Silence {
-    uint64_t socket_serial = 0;
-    uint32_t frames = 0;
-
-    static Silence now() {
-        const MtpConnection& connection = main_connection();
-        return {connection.socket_serial, connection.session.recv_count};
-    }
-    bool lasts() const { return *this == now(); }
-    bool operator==(const Silence&) const = default;
-};
-
 struct PrivacyState {
     std::array<std::optional<PrivacyRuleSet>, privacy_key_count> rules;
     /// Why a rule that is not known is not: the result of its last load, 0 before any.
     std::array<ApiResult, privacy_key_count> load_rc{};
     GlobalPrivacy global;
-    /// A load left something unknown for want of an answer: it is asked again once the service has spoken since.
-    std::optional<Silence> unanswered;
-    /// Since the GUI last asked: a service that speaks but leaves these calls unanswered holds the loop no longer.
-    int reloads = 0;
+    /// A load left something unknown for want of an answer: it is asked again once the service has spoken since,
+    /// a few times since the GUI last asked.
+    AskedAgainOnceHeard unanswered;
     bool loading = false;
 };
-
-constexpr int most_reloads = 3;
 
 thread_local PrivacyState state;
 
@@ -103,7 +88,7 @@ PrivacyOffers privacy_offers() {
 
 /// The offers need the service's configuration, which is asked for once; not while the service says nothing.
 PrivacySettings worker_privacy_snapshot() {
-    const bool heard = worker_connected() && !(state.unanswered && state.unanswered->lasts());
+    const bool heard = worker_connected() && !state.unanswered.is_silent();
     PrivacySettings snapshot{.keys = {}, .global = state.global, .offers = heard ? privacy_offers() : PrivacyOffers{}};
     for (size_t key = 0; key < privacy_key_count; ++key) {
         if (state.rules[key])
@@ -155,7 +140,6 @@ ApiStatus load_global() {
 /// them. They are asked once the service has spoken since.
 void load(bool all) {
     const ScopedValue loading(state.loading, true);
-    state.unanswered.reset();
     bool silent = !worker_connected();
     for (size_t key = 0; key < privacy_key_count; ++key) {
         if (!all && state.rules[key])
@@ -174,12 +158,11 @@ void load(bool all) {
             silent = load_global().rc == API_ERR_TRANSPORT;
         }
     }
-    if (silent)
-        state.unanswered = Silence::now();
+    state.unanswered.note(silent);
 }
 
 void wk_acct_get_privacy() {
-    state.reloads = 0;
+    state.unanswered.restart();
     load(true);
     post_snapshot(API_OK);
 }
@@ -187,10 +170,8 @@ void wk_acct_get_privacy() {
 /// What a load left unknown for want of an answer is asked again once the service has spoken since, on this
 /// connection or the next.
 void load_what_went_unanswered() {
-    if (state.loading || !state.unanswered || state.unanswered->lasts() || state.reloads >= most_reloads
-        || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+    if (state.loading || !state.unanswered.take_try())
         return;
-    ++state.reloads;
     worker_report("getPrivacy: erneut, der Dienst spricht wieder");
     load(false);
     post_snapshot(API_OK);

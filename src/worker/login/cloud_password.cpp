@@ -5,6 +5,7 @@
 #include "mtproto/connection.h"
 #include "worker/login/password.h"
 #include "worker/request.h"
+#include "worker/session/heard_again.h"
 
 #include <algorithm>
 
@@ -36,28 +37,9 @@ struct Answer {
 
 using Outcome = ApiValue<Answer>;
 
-/// The connection, and how many messages had come on it, when the state was asked for in vain.
-struct Silence {
-    uint64_t socket_serial = 0;
-    uint32_t frames = 0;
-
-    static Silence now() {
-        const MtpConnection& connection = main_connection();
-        return {connection.socket_serial, connection.session.recv_count};
-    }
-    bool lasts() const { return *this == now(); }
-    bool operator==(const Silence&) const = default;
-};
-
-constexpr int most_reloads = 3;
-
-struct RefreshState {
-    /// A refresh got no answer: the state is asked for again once the service has spoken since.
-    std::optional<Silence> unanswered;
-    int reloads = 0; ///< Since the GUI last asked.
-};
-
-thread_local RefreshState refresh;
+/// A refresh that got no answer: the state is asked for again once the service has spoken since, a few times since the
+/// GUI last asked.
+thread_local AskedAgainOnceHeard refresh;
 
 /// With the bare status, also of a call that gives a value.
 Outcome outcome_of(const ApiStatus& status) {
@@ -249,19 +231,14 @@ Outcome perform(PasswordOp operation, const Lines& lines, bool with_email) {
 void note_refresh(PasswordOp operation, ApiResult rc) {
     if (operation != PasswordOp::refresh)
         return;
-    refresh.reloads = 0;
-    refresh.unanswered = rc == API_ERR_TRANSPORT ? std::optional(Silence::now()) : std::nullopt;
+    refresh.restart();
+    refresh.note(rc == API_ERR_TRANSPORT);
 }
 
 /// A state that got no answer comes as soon as the service has spoken since; the GUI hears of it as of any change.
 void refresh_what_went_unanswered() {
-    if (!refresh.unanswered || refresh.unanswered->lasts() || refresh.reloads >= most_reloads || !worker_connected()
-        || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
-        return;
-    ++refresh.reloads;
-    refresh.unanswered.reset();
-    if (worker_password_state().rc == API_ERR_TRANSPORT)
-        refresh.unanswered = Silence::now();
+    if (refresh.take_try())
+        refresh.note(worker_password_state().rc == API_ERR_TRANSPORT);
 }
 
 void worker_cloud_password(WorkerMsg& command) {

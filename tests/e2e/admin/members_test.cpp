@@ -6,7 +6,9 @@
 #include "platform/desktop/clipboard.h"
 #include "platform/system/charset.h"
 
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -439,35 +441,70 @@ TEST_F(MembersTest, SearchesTheMembers) {
     await_text("Priya Raman");
 }
 
-/// The list hears of no statuses: while the service leaves the program unanswered, nobody is shown online, and once
-/// it answers again, also on the same connection, the list is loaded anew and tells who is online now.
-TEST_F(MembersTest, TheListTellsWhoIsOnlineOnceTheServiceAnswersAgain) {
+/// The list hears of no statuses: once the connection is lost, nobody is shown online, and once it is back, on the
+/// same connection or on a new one, the list is loaded anew and tells who is online now. Whoever shows online is so by
+/// a status from after the loss, never by one from before it.
+TEST_F(MembersTest, AfterALossOnlyAFreshStatusShowsAMemberOnline) {
     const auto set_online = [&](std::string_view name, bool online) {
         auto world = server.world();
         world->set_online(world->users.at(world->named(name)), online);
     };
-    set_online("Maya Lindqvist", true);
-    set_online("Priya Raman", false);
-    open_list(MemberListMode::recent);
     const auto online_under = [&](std::string_view name) {
-        const Rect row = locate_in(window_box("Members"), name).box;
-        return shows_in(Rect{row.x, row.y + row.height, row.width * 2, row.height * 2}, "online");
+        return shows_under(window_box("Members"), name, "online", 2);
     };
-    listed_in("Members", "Priya Raman");
-    ASSERT_TRUE(online_under("Maya Lindqvist"));
-    ASSERT_FALSE(online_under("Priya Raman"));
+    const auto asked = [&] { return server.requests("channels.getParticipants").size(); };
+    const struct {
+        std::string_view loss;
+        std::function<void()> lose;
+        std::function<void()> come_back;
+    } losses[] = {
+        {"the service is silent, and speaks again on the same connection",
+         [&] {
+             server.faults()->stall = true;
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(30s);
+         },
+         [&] { server.faults()->stall = false; }},
+        {"the connection drops, and a new one is made",
+         [&] {
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(1s);
+         },
+         [&] {
+             server.faults()->refuse_connections = false;
+             clock().advance(30s); // the back-off ends
+         }},
+    };
+    std::string_view was_online = "Maya Lindqvist";
+    std::string_view is_online = "Priya Raman";
+    set_online(was_online, true);
+    set_online(is_online, false);
+    open_list(MemberListMode::recent);
+    listed_in("Members", is_online);
+    ASSERT_TRUE(online_under(was_online));
+    ASSERT_FALSE(online_under(is_online));
 
-    server.faults()->stall = true;
-    for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
-        advance_for_worker(30s);
-    ASSERT_FALSE(gui_is_connected()) << "the silence was not noticed";
-    await([&] { return !online_under("Maya Lindqvist"); });
-    set_online("Priya Raman", true);
+    for (const auto& [loss, lose, come_back] : losses) {
+        SCOPED_TRACE(loss);
+        lose();
+        ASSERT_FALSE(gui_is_connected()) << "the loss was not noticed";
+        await([&] { return !online_under(was_online); });
+        set_online(was_online, false);
+        set_online(is_online, true);
+        const size_t asked_before = asked();
 
-    server.faults()->stall = false;
-    wait_until([] { return gui_is_connected(); }, "the service to answer");
-    await([&] { return online_under("Maya Lindqvist") && online_under("Priya Raman"); });
-    screenshot("members_after_silence");
+        come_back();
+        await([&] {
+            EXPECT_FALSE(online_under(was_online)) << "online by a status from before the loss";
+            return gui_is_connected() && asked() > asked_before && online_under(is_online);
+        });
+        await_worker();
+        EXPECT_FALSE(online_under(was_online));
+        screenshot("members_after_loss");
+        std::swap(was_online, is_online);
+    }
 }
 
 TEST_F(MembersTest, GivesAMemberATagThatThePreviewShows) {

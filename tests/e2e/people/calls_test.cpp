@@ -1,6 +1,7 @@
 #include "e2e/people/people_test.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -88,6 +89,51 @@ TEST_F(CallsTest, ALaterPageThatFailsIsToldUnderTheList) {
         return shows_in(main_window().chat_view, "(2) ");
     });
     EXPECT_FALSE(shows("could not be loaded") || shows("did not answer"));
+}
+
+/// A later page that failed is asked for again only when the user asks: by coming back to the end, or by a click on
+/// the line that tells it. That line, which the list scrolls to, asks for nothing by itself.
+TEST_F(CallsTest, AFailedLaterPageIsAskedAgainOnlyWhenTheUserAsks) {
+    {
+        auto world = server.world();
+        for (int call = 0; call < 110; ++call)
+            world->send_action(sam, robin, localdc::make("messageActionPhoneCall", {{"video", call % 2 == 0}}));
+    }
+    const auto later_asked = [&] {
+        return std::ranges::count_if(server.requests("messages.search"), [](const localdc::Request& asked) {
+            return asked.body.value("offset_id", 0) != 0;
+        });
+    };
+    from_side_menu("Calls");
+    await([&] { return has_window("Calls") && shows_in(main_window().chat_view, "Sam Okafor"); });
+    const Point list = over_chat_view("Sam Okafor");
+    std::ptrdiff_t asked = 0;
+    const auto come_back_to_the_end = [&] {
+        wheel(list, -3);
+        await([&] {
+            wheel(list, 10);
+            return later_asked() > asked;
+        });
+    };
+    // The line as it breaks, and a piece of its link that stands on one of its lines.
+    const std::pair<FailureCase, std::string_view> cases[] = {
+        {{{"messages.search"}, "Telegram did not answer, so"}, "Click here"},
+        {{{"messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"}}, "The rest of the calls"}, "try once more"},
+    };
+    for (const auto& [row, link] : cases) {
+        const testing::ScopedTrace trace(__FILE__, __LINE__, row.told);
+        const auto click_the_line = [&] { click(over_chat_view(link)); };
+        for (const auto& ask : {std::function<void()>(come_back_to_the_end), std::function<void()>(click_the_line)}) {
+            arrange_failure(row.failure);
+            ask();
+            await([&] { return later_asked() > asked; });
+            await([&] { return shows_in(main_window().chat_view, row.told) || later_asked() > asked + 1; });
+            for (int round = 0; round < 3; ++round)
+                await_worker();
+            EXPECT_EQ(later_asked(), asked + 1) << "the line under the list asked by itself";
+            asked = later_asked();
+        }
+    }
 }
 
 /// A list of calls too short to scroll cannot leave its end and come back to it: a click on the line that says why the

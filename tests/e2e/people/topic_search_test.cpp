@@ -2,6 +2,8 @@
 #include "gui/draw/glyph_button.h"
 #include "gui/widgets/editor/text_edit.h"
 
+#include <functional>
+
 namespace {
 
 using localdc::Json;
@@ -284,4 +286,50 @@ TEST_F(ManyHitsTest, AFurtherPageThatFailsIsToldUnderTheHits) {
     }
 }
 
+/// A further page that failed is asked for again only when the user asks: a click on the line under the hits, or
+/// coming back to their end after leaving it. Telling it, also in a line of several rows that the list scrolls to, asks
+/// for nothing.
+TEST_F(ManyHitsTest, AFailedFurtherPageIsAskedAgainOnlyWhenTheUserAsks) {
+    const auto further_asked = [&] {
+        return std::ranges::count_if(server.requests("messages.search"), [](const localdc::Request& asked) {
+            return asked.body.value("offset_id", 0) != 0;
+        });
+    };
+    // The first line told is taller than a row.
+    const FailureCase failures[] = {
+        {{"messages.search"}, "Telegram did not answer, so the rest"},
+        {{"messages.search", localdc::RpcError{400, "SEARCH_QUERY_EMPTY"}},
+         "The rest of the messages could not be loaded."},
+    };
+    const FailureCase* told = nullptr;
+    const auto come_back_to_the_end = [&] {
+        wheel(results(), -30);
+        await_worker();
+        for (int i = 0; i < 30 && !results_show(told->told); ++i) {
+            wheel(results(), 10);
+            await_worker();
+        }
+    };
+    const auto click_the_note = [&] { click(locate_in(results(), "Click here").box.center()); };
+    open_search();
+    type("rota");
+    await([&] { return results_show("Bench rota note 45"); });
+    await_worker();
+    std::ptrdiff_t asked = 0;
+    for (const FailureCase& failure : failures) {
+        const testing::ScopedTrace trace(__FILE__, __LINE__, failure.told);
+        told = &failure;
+        for (const auto& ask : {std::function<void()>(come_back_to_the_end), std::function<void()>(click_the_note)}) {
+            arrange_failure(failure.failure);
+            ask();
+            await([&] { return further_asked() > asked; });
+            await([&] { return results_show(failure.told) || further_asked() > asked + 1; });
+            for (int round = 0; round < 3; ++round)
+                await_worker();
+            EXPECT_EQ(further_asked(), asked + 1) << "the line under the hits asked by itself";
+            asked = further_asked();
+        }
+    }
+    screenshot("topic_search_rest_unanswered");
+}
 } // namespace

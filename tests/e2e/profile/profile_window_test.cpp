@@ -188,11 +188,13 @@ TEST_F(ProfileWindowTest, ARefusedUsernameSaysWhyInTheHintOrInAMessageBox) {
         SCOPED_TRACE(test.error);
         server.forget_requests();
         server.fail_next("account.updateUsername", {400, test.error});
+        // Each case starts once the answer before has been taken: the hint of two cases may be the same, and a save
+        // that is still under way takes no other.
         if (test.hint) {
             click("Save");
             await_request("account.updateUsername");
-            await([&] { return shows(test.hint); });
-            settle();
+            await_worker();
+            EXPECT_TRUE(shows(test.hint));
             EXPECT_FALSE(shows("Could not save the change"));
         } else {
             meanwhile_when([&] { return shows("Could not save the change:"); },
@@ -202,6 +204,7 @@ TEST_F(ProfileWindowTest, ARefusedUsernameSaysWhyInTheHintOrInAMessageBox) {
                            });
             click("Save");
             await_request("account.updateUsername");
+            await_worker();
         }
         EXPECT_TRUE(has_window("Username")) << "the editor stays for another try";
     }

@@ -323,6 +323,15 @@ FoundText UiDriver::locate_in(Rect area, std::string_view text) {
     return expect_text(ScreenText(all, area), text);
 }
 
+bool UiDriver::shows_under(Rect area, std::string_view anchor, std::string_view text, int lines) {
+    const host::Surface& all = picture();
+    const std::optional<FoundText> found = ScreenText(all, area).find(anchor);
+    if (!found)
+        return false;
+    const Rect box = found->box;
+    return ScreenText(all, Rect{box.x, box.bottom(), box.width * 2, box.height * lines}).find(text).has_value();
+}
+
 Rgb UiDriver::pixel(const Target& target) {
     const Point point = target.point ? *target.point : locate(target.text).box.center();
     settle();

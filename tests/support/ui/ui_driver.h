@@ -127,6 +127,9 @@ public:
     bool shows_in(const mui::Area* object, std::string_view text) { return shows_in(box_of(object), text); }
     FoundText locate_in(const mui::Area* object, std::string_view text);
     FoundText locate_in(Rect area, std::string_view text);
+    /// Whether `text` stands under `anchor` of the area: in the `lines` lines of the anchor's height below it, as wide
+    /// as twice the anchor. Both are read from one picture, so that rows that move between two looks are not mixed.
+    bool shows_under(Rect area, std::string_view anchor, std::string_view text, int lines = 1);
     Rgb pixel(const Target& target);
     int count_pixels(Rect area, Rgb color);
     /// A few for a placeholder, and many for a photo.

@@ -17,6 +17,8 @@
 #include <QWindow>
 #include <QtEvents>
 
+#include <utility>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -313,13 +315,19 @@ bool Canvas::event(QEvent* event) {
 bool Canvas::handle_input(QEvent& event) {
     switch (event.type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (const std::optional<Event> key = key_event_of(static_cast<QKeyEvent&>(event)))
+    case QEvent::KeyRelease: {
+        const auto& typed = static_cast<QKeyEvent&>(event);
+        if (typed.type() == QEvent::KeyPress)
+            m_pressed.insert(typed.nativeScanCode());
+        else if (!typed.isAutoRepeat() && m_pressed.erase(typed.nativeScanCode()) == 0)
+            send_composed();
+        if (const std::optional<Event> key = key_event_of(typed))
             send_key(*key);
         return true;
+    }
     case QEvent::InputMethod:
         for (const Event& key : key_events_of(static_cast<QInputMethodEvent&>(event).commitString()))
-            send_key(key);
+            m_composed.push_back(key);
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -395,6 +403,11 @@ void Canvas::handle_drop(QDropEvent& event) {
     if (event.type() == QEvent::Drop && !paths.empty())
         m_client.receive(
             {.kind = Kind::files_dropped, .position = to_screen(event.position()), .paths = std::move(paths)});
+}
+
+void Canvas::send_composed() {
+    for (const Event& key : std::exchange(m_composed, {}))
+        send_key(key);
 }
 
 void Canvas::send_key(Event key) {

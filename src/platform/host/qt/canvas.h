@@ -3,6 +3,8 @@
 #include "platform/host/host.h"
 
 #include <future>
+#include <set>
+#include <vector>
 
 #include <QRegion>
 #include <QWidget>
@@ -44,6 +46,9 @@ public:
     /// The backing store's own pixels below the menu bar; see `Window::lend_pixels`.
     std::span<uint32_t> lend_pixels();
     void pass_done();
+    /// Sends the text composed by the input method that still waits; see `m_composed`. For the end of a pass of
+    /// events, after which no key read before it waits in Qt's queue.
+    void send_composed();
 
 private:
     bool event(QEvent* event) override;
@@ -82,6 +87,11 @@ private:
     QSize m_lent_layout;              ///< The widget's size when it was lent.
     bool m_painting = false;          ///< Between the backing store's `beginPaint` and `endPaint`.
     QRegion m_drawn;                  ///< Of the lent pixels, to be sent when the pass is done.
+    /// Qt hands over a composed text at once, as the input method reads the key that ends it, while the keys read
+    /// before it still wait in Qt's queue. It waits here for a key whose press went to the input method: the release of
+    /// the dead key or of that last key, which come after those keys and before any typed later.
+    std::vector<Event> m_composed;
+    std::set<quint32> m_pressed; ///< The native scan codes of keys whose presses were sent, till their releases.
 };
 
 /// Shows the titles of every menu bar held back until its window's first paint, once the window has been painted.

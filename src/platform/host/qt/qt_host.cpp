@@ -262,6 +262,10 @@ void QtHost::set_program_icon(Size size, std::span<const uint32_t> pixels) {
 
 void QtHost::process_events(QEventLoop::ProcessEventsFlags flags) {
     QApplication::processEvents(flags);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(widget))
+            canvas->send_composed();
+    }
     // Qt does this by itself only inside an event loop of its own.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Qt sends what it has painted when it next waits, and the program may have more to do first.

@@ -16,7 +16,10 @@
 #include "support/desktop/x_server.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include <set>
 #include <sys/resource.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -276,6 +280,25 @@ void RealDesktop::takes_keys_and_clicks() {
     EXPECT_TRUE(eventually([&] { return m_typed.ends_with('v'); }));
     // A letter beyond Latin-1 comes as its character escape.
     EXPECT_EQ(m_typed, "Caf\xE9 \xDF@\x80\x99\x96^v");
+
+    // Qt hands over a composed letter as soon as it reads the key that ends it, while those read before wait in its
+    // queue, as they do when the program is slow: the letter still comes after them, and before those typed later.
+    m_typed.clear();
+    QWidget* canvas = QApplication::activeWindow();
+    ASSERT_TRUE(canvas);
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\xC3\xA9"));
+    QCoreApplication::sendEvent(canvas, &composed);
+    // The scan codes and symbols of the German layout: "f", the dead acute, and the space bar.
+    for (auto [type, key, scan, symbol, text] : {std::tuple(QEvent::KeyPress, Qt::Key_F, 41U, 0x66U, "f"),
+                                                 std::tuple(QEvent::KeyRelease, Qt::Key_F, 41U, 0x66U, "f"),
+                                                 std::tuple(QEvent::KeyRelease, Qt::Key_Dead_Acute, 21U, 0xFE51U, ""),
+                                                 std::tuple(QEvent::KeyPress, Qt::Key_Space, 65U, 0x20U, " ")}) {
+        QKeyEvent typed(type, key, Qt::NoModifier, scan, symbol, 0, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(canvas, &typed);
+    }
+    EXPECT_TRUE(eventually([&] { return m_typed.size() >= 3; }));
+    EXPECT_EQ(m_typed, "f\xE9 ");
 
     click_at(inside(50, 50));
     click_at(inside(50, 50));

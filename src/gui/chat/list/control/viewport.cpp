@@ -133,7 +133,7 @@ void ListViewport::update_layout() {
 
 void ListViewport::foot_note_changed() {
     update_layout();
-    const bool is_at_end = m_object.is_shown() && m_list.scroll >= m_list.max_scroll();
+    const bool is_at_end = m_object.is_shown() && is_near_end();
     invalidate();
     if (is_at_end)
         scroll_to(std::numeric_limits<int>::max());
@@ -160,6 +160,10 @@ void ListViewport::scroll_to(int offset) {
     offset = std::clamp(offset, 0, m_list.max_scroll());
     if (!m_object.is_shown() || std::exchange(m_list.scroll, offset) == offset)
         return;
+    // A foot note says why the rows after the last did not come, which coming back to the end asks for again. Only
+    // moving the list leaves the end: the list that grows under it, by a taller note say, has asked already.
+    if (!is_near_end() && !m_list.foot_note.empty())
+        forget_need_more();
     settle_scroll();
     repaint();
 }
@@ -204,12 +208,12 @@ void ListViewport::follow_scroll_bar(int32_t first) {
     scroll_to(first > 0 && first >= m_list.max_scroll() / step ? m_list.max_scroll() : std::max(first, 0) * step);
 }
 
+bool ListViewport::is_near_end() const {
+    return m_list.scroll + m_list.size.height >= m_list.content_height() - m_list.metrics.row_height;
+}
+
 void ListViewport::report_need_more() {
-    const bool is_near_end = m_list.scroll + m_list.size.height >= m_list.content_height() - m_list.metrics.row_height;
-    // A foot note says why the rows after the last did not come, which coming back to the end asks for again.
-    if (!is_near_end && !m_list.foot_note.empty())
-        forget_need_more();
-    if (!is_near_end || m_list.shown.count() == m_rows_at_need_more)
+    if (!is_near_end() || m_list.shown.count() == m_rows_at_need_more)
         return;
     const bool lists_chats = m_list.mode == ChatListMode::chats;
     const bool has_more_results = m_list.shown.first_result && m_list.found_messages && m_list.found_messages->more;

@@ -39,8 +39,9 @@ public:
 
     /// Lets the end of the list be reported again, even with as many rows as before.
     void forget_need_more() { m_rows_at_need_more = 0; }
-    /// Lays the list out again for its new foot note. A list that stood at its end stays there, so that the note is
-    /// seen.
+    /// Lays the list out again for its new foot note. A list that stood at or near its end goes to its end, so that the
+    /// note is seen. That asks for nothing: with a note, the end is reported again only after the user has moved the
+    /// list away from it and back (or for other rows).
     void foot_note_changed();
 
     static void hold_redraws(bool hold);
@@ -50,6 +51,8 @@ private:
     void lay_out_head();
     void settle_scroll();
     void update_scroll_bar();
+    /// The end is in sight, or at most a row below it.
+    bool is_near_end() const;
     void report_need_more();
 
     mui::Area& m_object;
