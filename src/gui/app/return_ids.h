@@ -340,6 +340,8 @@ enum ReturnId : int32_t {
     RID_CALLS_LEFT_END = 7742,
     RID_CHATLIST_FOOT_NOTE = 7743,
     RID_TOPICS_FOOT_NOTE = 7744,
+    RID_MEMBERS_FOOT_NOTE = 7780,
+    RID_MEMBERS_FOOT_NOTE_SECOND = 7781,
 
     // Polls, scheduled messages and places
     RID_POLL_BUTTONS = 7301,
