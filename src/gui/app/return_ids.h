@@ -342,6 +342,7 @@ enum ReturnId : int32_t {
     RID_TOPICS_FOOT_NOTE = 7744,
     RID_MEMBERS_FOOT_NOTE = 7780,
     RID_MEMBERS_FOOT_NOTE_SECOND = 7781,
+    RID_BLOCKED_LEFT_END = 7782,
 
     // Polls, scheduled messages and places
     RID_POLL_BUTTONS = 7301,
