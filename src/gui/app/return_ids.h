@@ -343,6 +343,7 @@ enum ReturnId : int32_t {
     RID_MEMBERS_FOOT_NOTE = 7780,
     RID_MEMBERS_FOOT_NOTE_SECOND = 7781,
     RID_BLOCKED_LEFT_END = 7782,
+    RID_REQUESTS_LEFT_END = 7783,
 
     // Polls, scheduled messages and places
     RID_POLL_BUTTONS = 7301,
