@@ -1,5 +1,6 @@
 #include "worker/outbox/outbox.h"
 
+#include "api/call.h"
 #include "api/dialogs.h"
 #include "api/media_sending.h"
 #include "api/sending.h"
@@ -21,6 +22,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
 #include "worker/outbox/drafts.h"
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/message_lists.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
@@ -69,6 +71,8 @@ struct OutboxState {
     bool not_saved = false;
     /// Entries whose chat or topic had no row when they were to be shown: they are shown as soon as it has one.
     std::unordered_set<int32_t> unplaced;
+    /// While a forward command sends what it kept: the count of its refused chats, which its own answer tells.
+    int32_t* refused_forwards = nullptr;
 };
 
 thread_local OutboxState state;
@@ -249,7 +253,10 @@ void post_waiting_scheduled(DialogIndex dialog) {
         if (!waits_for_date(entry) || dialog_of(entry) != dialog)
             continue;
         const bool file_alone = entry.text.empty() && !entry.files.empty();
-        const std::string words = file_alone ? std::string(FilePart(entry.files.front().path)) : entry.text;
+        const bool forward_alone = entry.text.empty() && entry.forward && !entry.forward->looks.empty();
+        const std::string words = file_alone      ? std::string(FilePart(entry.files.front().path))
+                                  : forward_alone ? entry.forward->looks.front().text
+                                                  : entry.text;
         list.messages.push_back({.id = entry.id, .date = entry.schedule_date, .text = wk_text_one_line(words)});
     }
     std::ranges::sort(list.messages, {},
@@ -290,6 +297,16 @@ void show(const OutboxEntry& entry) {
     }
     if (entry.document)
         show_document(*entry.document, message);
+    if (entry.contact)
+        wk_outbox_show_contact(*entry.contact, message);
+    if (entry.forward) {
+        for (CVChatMsg& look : wk_outbox_forward_records(entry, dialog)) {
+            look.send_state = entry.state;
+            look.unsaved = is_unsaved(entry);
+            worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = look.id, .data = attach(std::move(look))});
+        }
+        return;
+    }
     std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);
     record->id = entry.id;
     record->send_state = entry.state;
@@ -305,9 +322,11 @@ void show(const OutboxEntry& entry) {
         worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = look.id, .data = attach(std::move(look))});
 }
 
-/// The messages that show the entry: one, or one for each file of an album, under the ids from its own down.
+/// The messages that show the entry: one, or one for each file of an album or each forwarded message, under the ids
+/// from its own down.
 int32_t shown_count(const OutboxEntry& entry) {
-    return std::max<int32_t>(1, static_cast<int32_t>(entry.files.size()));
+    const size_t count = entry.forward ? entry.forward->ids.size() : entry.files.size();
+    return std::max<int32_t>(1, static_cast<int32_t>(count));
 }
 
 /// The GUI's messages of the entry are gone.
@@ -487,6 +506,42 @@ Outcome send_document(const OutboxEntry& entry, DialogIndex dialog, const RawInp
     return outcome;
 }
 
+/// A forward goes with the entry's random ids, one for each message, which a send that got no answer repeats; the
+/// source is named as it was when the forward was made. A refusal is told as the refusal of a forward to the chat.
+Outcome send_forward(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& to) {
+    const OutboxForward& forward = *entry.forward;
+    const ApiStatus status = api_messages_forward_messages(main_connection(), RawInputPeer(forward.source_input),
+                                                           forward.ids, to, forward.random_ids);
+    const Outcome outcome = outcome_of(status, "Weiterleitung");
+    if (outcome == Outcome::no_answer)
+        worker_report("Ausgang: keine Antwort rc=%d", status.rc);
+    if (outcome == Outcome::refused) {
+        worker_post_event(WEVT_FORWARD_FAILED, {.a = dialog, .rc = status.rc, .text = status.error});
+        if (state.refused_forwards)
+            ++*state.refused_forwards;
+        else
+            worker_post_event(WEVT_FORWARD_DONE, {.a = 1});
+    }
+    return outcome;
+}
+
+/// A contact card goes with the entry's random id. A refusal is told as that of the share of the user's profile.
+Outcome send_contact(const OutboxEntry& entry, const RawInputPeer& peer) {
+    const OutboxContact& contact = *entry.contact;
+    const ApiStatus status =
+        api_messages_send_media_contact(main_connection(), peer, {contact.phone, contact.first_name, contact.last_name},
+                                        entry.reply_id, entry.random_id);
+    const Outcome outcome = outcome_of(status, "Kontakt");
+    if (outcome == Outcome::no_answer)
+        worker_report("Ausgang: keine Antwort rc=%d", status.rc);
+    if (outcome == Outcome::refused)
+        worker_post_event(WEVT_PROFILE_ACTION_DONE, {.a = wk_dlg_index_for_peer(user_ref(contact.user_id)),
+                                                     .b = to_underlying(ProfileAction::share_contact),
+                                                     .rc = status.rc,
+                                                     .text = status.error.empty() ? std::string("?") : status.error});
+    return outcome;
+}
+
 /// A quote chosen while the replied message could not be asked for is looked up now, once: what the message holds is
 /// kept with the entry; a quote that it does not hold is dropped, and the reply goes without it.
 std::optional<Outcome> look_up_quote(OutboxEntry& entry, DialogIndex dialog) {
@@ -529,6 +584,10 @@ Outcome send_entry(OutboxEntry entry) {
         return send_place(entry, dialog, resolved.peer);
     if (entry.document)
         return send_document(entry, dialog, resolved.peer);
+    if (entry.forward)
+        return send_forward(entry, dialog, resolved.peer);
+    if (entry.contact)
+        return send_contact(entry, resolved.peer);
     const SentText sent =
         stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
 
@@ -753,6 +812,7 @@ void forget() {
 
 void forget_account() {
     state = {};
+    wk_outbox_forget_shown();
     wk_forget_outbox_uploads();
     guarded_file_delete(outbox_file);
     drop_stray_copies();
@@ -928,11 +988,64 @@ bool wk_outbox_keep_document(DialogIndex dialog, const OutboxDocument& document,
     return true;
 }
 
+bool wk_outbox_keep_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
+    const DialogEntry* from = worker_dialog(source);
+    const std::span<const int32_t> forwarded = first_of<int32_t>(ids, forward_messages_max);
+    if (!from || forwarded.empty())
+        return false;
+    // The source is named now, with the peer tables of this run: the forward goes to the service under that name.
+    const DialogPeer source_peer = wk_peer_input_peer(source);
+    const RawInputPeer& source_input = source_peer.peer;
+    if (!source_peer.ok() || !source_input.valid()) {
+        worker_report("Ausgang: Quelle der Weiterleitung nicht benennbar");
+        return false;
+    }
+    std::optional<std::vector<OutboxEntry>> entries = new_entries(target, "Weiterleitung");
+    if (!entries)
+        return false;
+    OutboxEntry& entry = entries->front();
+    OutboxForward forward{.source = from->peer,
+                          .source_input = {source_input.bytes().begin(), source_input.bytes().end()}};
+    for (const int32_t id : forwarded) {
+        const std::optional<uint64_t> random_id = cv_random_id();
+        if (!random_id)
+            return false;
+        forward.ids.push_back(id);
+        forward.random_ids.push_back(*random_id);
+        forward.looks.push_back(wk_outbox_forward_look(from->peer, id));
+    }
+    entry.random_id = forward.random_ids.front();
+    entry.forward = std::move(forward);
+    take_chosen_options(entry, target);
+    add(std::move(entry));
+    return true;
+}
+
+bool wk_outbox_keep_contact(DialogIndex dialog, const OutboxContact& contact) {
+    std::optional<std::vector<OutboxEntry>> entries =
+        contact.phone.empty() ? std::nullopt : new_entries(dialog, "Kontakt");
+    if (!entries)
+        return false;
+    OutboxEntry& entry = entries->front();
+    entry.contact = contact;
+    take_chosen_options(entry, dialog);
+    add(std::move(entry));
+    return true;
+}
+
 void wk_outbox_send_kept() {
     if (worker_in_call())
         return; // The loop sends it when the call is over.
     worker_reconnect_now();
     flush();
+}
+
+int32_t wk_outbox_send_kept_forwards() {
+    int32_t refused = 0;
+    state.refused_forwards = &refused;
+    wk_outbox_send_kept();
+    state.refused_forwards = nullptr;
+    return refused;
 }
 
 bool wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {
@@ -986,7 +1099,7 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
     load();
     return std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
         return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome()
-               && !entry.place && !entry.document;
+               && !entry.place && !entry.document && !entry.forward && !entry.contact;
     });
 }
 

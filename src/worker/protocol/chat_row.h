@@ -70,6 +70,7 @@ enum class RowFlag2 : uint32_t {
     deleted = 0x10000000,    ///< A deleted account.
     own_result = 0x20000000, ///< One of the account's own chats found by a search.
     draft_cut = 0x40000000,  ///< The draft is only the start of a longer one, which the service keeps.
+    join_waits = 0x80000000, ///< Set by the GUI: a join asked for from the profile waits for its answer.
 };
 
 enum class Badge : uint8_t { none = 0, verified = 1, scam = 2, fake = 3 };

@@ -365,6 +365,43 @@ TEST_F(ChatChangeTest, AWaitAskedForIsToldForEveryChangeToAChat) {
     }
 }
 
+/// Leaving a group or channel from its row's menu is told in the words of the entry that was chosen: the box bears
+/// its name and says that the chat could not be left. Deleting a private chat is told as a deletion.
+TEST_F(ChatChangeTest, AFailedLeaveIsToldUnderTheEntryThatWasChosen) {
+    struct Leave {
+        const char* chat;
+        const char* entry;
+        FailureCase row;
+    };
+    const Leave leaves[] = {
+        {"Field Notes",
+         "Leave channel",
+         {{"channels.leaveChannel", localdc::RpcError{400, "CHANNEL_PRIVATE"}},
+          "The chat could not be left (CHANNEL_PRIVATE)."}},
+        {"Weekend Hikers",
+         "Leave group",
+         {{"channels.leaveChannel"}, "Telegram did not answer: it is not known whether you left the chat."}},
+        {"Family",
+         "Delete and leave",
+         {{"messages.deleteChatUser", localdc::RpcError{400, "PEER_ID_INVALID"}},
+          "The chat could not be left (PEER_ID_INVALID)."}},
+        {"Sam Okafor",
+         "Delete chat",
+         {{"messages.deleteHistory", localdc::RpcError{400, "PEER_ID_INVALID"}},
+          "The chat could not be deleted (PEER_ID_INVALID)."}},
+    };
+    for (const Leave& leave : leaves) {
+        const ToldBox box = expect_told_in_box(leave.row, "", [&](const std::function<void()>& watch_box) {
+            meanwhile([&] { click(leave.entry); });
+            meanwhile([&] { press_key(RAWKEY_RETURN); });
+            watch_box();
+            right_click(row_of(leave.chat));
+        });
+        EXPECT_EQ(box.title, leave.entry);
+        EXPECT_TRUE(list_shows(leave.chat));
+    }
+}
+
 /// Without a connection no change of a chat leaves: each is told as not made, for that reason, and none is sent
 /// once the connection is back.
 TEST_F(ChatChangeTest, AChangeToAChatAskedForOfflineIsToldAsNotMade) {

@@ -1,4 +1,5 @@
 #include "e2e/chats/chats_test.h"
+#include "gui/chat/tabs/folder_tabs.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
@@ -50,6 +51,16 @@ protected:
             }
         }
         ASSERT_FALSE(messages().detached);
+    }
+
+    /// A message from Jonas that the chat list counts as unread, while his chat is not open.
+    void jonas_writes_unread(std::string_view text) {
+        server.world()->send_text(peer("Jonas Weber"), robin, text);
+        await([&] {
+            const auto rows = gui_chat_rows();
+            return std::ranges::any_of(
+                rows, [](const ChatListRow* row) { return row->title == "Jonas Weber" && row->unread_count > 0; });
+        });
     }
 
     bool service_knows_read(localdc::Id other) {
@@ -623,6 +634,41 @@ TEST_F(OpenChatTest, AHistoryThatGotNoAnswerComesOnceTheServiceAnswers) {
     await([&] { return view_shows("Do you still have my head torch?"); });
 }
 
+/// A history that has not come yet says so where its messages will stand, never that the chat is empty: Saved
+/// Messages, first opened without a connection, says that the connection is awaited; a chat whose page the service
+/// holds back says that it is loading. Each history shows once it comes, and the sign goes.
+TEST_F(OpenChatTest, AHistoryThatHasNotComeSaysSo) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return std::ranges::count(window_titles(), "Connecting to Telegram ...") > 0; });
+    click(locate_in(main_window().folder_bar_side, "Saved").box.center());
+    await([&] { return gui_current_row() && gui_current_row()->has(RowFlag::saved_messages); });
+    await([&] { return view_shows("Connecting to Telegram ..."); });
+    screenshot("saved_messages_offline");
+    server.faults()->refuse_connections = false;
+    clock().advance(30s); // the back-off ends
+    await([&] { return view_shows("Bike lock"); });
+    EXPECT_FALSE(view_shows("Connecting to Telegram ..."));
+
+    server.mishandle_next("messages.getHistory", localdc::Mishap::hold_answer);
+    const size_t asked_before = server.requests("messages.getHistory").size();
+    click(locate_in(main_window().folder_bar_side, "All chats").box.center());
+    click(row_of("Sam Okafor"));
+    await_request("messages.getHistory", asked_before + 1);
+    await([&] { return view_shows("Loading..."); });
+    screenshot("history_loading");
+    // Given up on, the page is asked for again once the service speaks: it is still on its way.
+    for (int step = 0; step < 30 && log_text().find("History fertig (rc=-1)") == std::string::npos; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    ASSERT_THAT(log_text(), testing::HasSubstr("History fertig (rc=-1)")) << "the program still waits for the service";
+    settle();
+    screenshot("history_loading_given_up");
+    EXPECT_TRUE(view_shows("Loading...") || view_shows("Do you still have my head torch?"));
+    server.release_answers();
+    await([&] { return view_shows("Do you still have my head torch?"); });
+    EXPECT_FALSE(view_shows("Loading..."));
+}
+
 /// A page of older messages asked for while the service holds back its answer comes once the answer is given up on
 /// and the service speaks again: the chat does not end where the silence began.
 TEST_F(OpenChatTest, AnOlderPageThatGotNoAnswerComesOnceTheServiceAnswers) {
@@ -642,6 +688,52 @@ TEST_F(OpenChatTest, AnOlderPageThatGotNoAnswerComesOnceTheServiceAnswers) {
     server.release_answers(); // the service speaks again
     await([&] { return messages().records.size() > loaded && !messages().older_pending; });
     EXPECT_FALSE(messages().at_beginning) << "the chat ends where the silence began";
+}
+
+/// A chat opened while the service holds back its history is read only once the history is on screen: its badge stays
+/// meanwhile, and the read goes once, when the history has come.
+TEST_F(OpenChatTest, AChatIsReadOnceItsHistoryIsShownNotWhenItIsOpened) {
+    const localdc::Id jonas = peer("Jonas Weber");
+    jonas_writes_unread("Are you awake?");
+    const size_t reads_before = server.requests("messages.readHistory").size();
+    server.mishandle_next("messages.getHistory", localdc::Mishap::hold_answer);
+    const size_t asked_before = server.requests("messages.getHistory").size();
+    click(row_of("Jonas Weber"));
+    await_request("messages.getHistory", asked_before + 1);
+    for (int step = 0; step < 30 && log_text().find("History fertig (rc=-1)") == std::string::npos; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    ASSERT_THAT(log_text(), testing::HasSubstr("History fertig (rc=-1)")) << "the program still waits for the service";
+    if (!messages().history_loaded) {
+        EXPECT_GT(gui_current_row()->unread_count, 0) << "the badge went while nothing was shown";
+        EXPECT_EQ(server.requests("messages.readHistory").size(), reads_before) << "read before anything was shown";
+        screenshot("read_waits_for_history");
+    }
+
+    server.release_answers(); // the service speaks again
+    await([&] { return messages().history_loaded; });
+    await([&] { return service_knows_read(jonas); });
+    await_worker();
+    settle();
+    EXPECT_EQ(gui_current_row()->unread_count, 0);
+    EXPECT_EQ(server.requests("messages.readHistory").size(), reads_before + 1);
+    screenshot("read_once_history_shown");
+}
+
+/// A read that got no answer goes again once the service speaks, without the chat being opened anew.
+TEST_F(OpenChatTest, AReadThatGotNoAnswerGoesAgainOnceTheServiceSpeaks) {
+    const localdc::Id jonas = peer("Jonas Weber");
+    jonas_writes_unread("Are you awake?");
+    const size_t reads_before = server.requests("messages.readHistory").size();
+    server.mishandle_next("messages.readHistory", localdc::Mishap::ignore);
+    open_jonas();
+    await_request("messages.readHistory", reads_before + 1);
+    for (int step = 0; step < 60 && server.requests("messages.readHistory").size() == reads_before + 1; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    await([&] { return service_knows_read(jonas); });
+    await_worker();
+    settle();
+    EXPECT_EQ(server.requests("messages.readHistory").size(), reads_before + 2);
+    EXPECT_EQ(gui_current_row()->unread_count, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "crypto/guarded_file.h"
 #include "e2e/chats/chats_test.h"
+#include "gui/draw/glyph_button.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -210,6 +211,36 @@ TEST_F(OutboxTest, ADraftThatAMessageReplacedWhileTheServiceStalledDoesNotComeBa
     EXPECT_EQ(main_window().message_field->text(), "");
     const localdc::Json draft = server.world()->users.at(robin).dialogs.at(sam).draft;
     EXPECT_TRUE(draft.is_null() || draft.value("message", "").empty()) << draft.dump();
+}
+
+/// Typed coordinates go with one press of "Send" while the program waits for a service that reads nothing: the window
+/// closes, and the place waits in the chat with its map and the clock, and arrives once the service is back.
+TEST_F(OutboxTest, TypedCoordinatesAreSentWhileTheServiceStalls) {
+    server.faults()->stall = true;
+    type("Where are you?\n"); // the worker waits for its answer from now on
+    await_state("Where are you?", SendState::sending);
+    meanwhile([this] { click("Location"); });
+    click(main_window().attach_button);
+    await([&] { return has_window("Send location"); });
+    type("47.5, -8.25");
+    click("Send");
+    await([&] { return !has_window("Send location"); });
+    const auto place_waits = [] {
+        const ChatMsgList* list = gui_msglist_get(gui_current_chat());
+        return std::ranges::any_of(list->records, [](const MessageRecord& record) {
+            return record->special_kind == SpecialKind::place && record->send_state == SendState::sending;
+        });
+    };
+    await(place_waits);
+    screenshot("place_waiting_in_a_stall");
+
+    server.faults()->stall = false;
+    server.drop_connections();
+    clock().advance(30s); // the back-off ends
+    await_state("Where are you?", SendState::sent);
+    await([&] { return !place_waits(); });
+    await_worker();
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
 }
 
 /// What is typed offline is the chat's draft after a restart, and the service has it once it is back.

@@ -124,6 +124,33 @@ TEST_F(InfoPanelTest, AProfileOpenedOfflineComesOnceTheConnectionIsBack) {
     await([&] { return info_shows("+1 555 0101"); });
 }
 
+/// A contact shared while there is no connection is taken at once: its card waits in the chat it goes to, whose row
+/// names it with the waiting clock, no box tells of a failure, and it goes once as soon as the connection is back.
+TEST_F(InfoPanelTest, AContactSharedOfflineWaitsAndGoesOnceTheConnectionIsBack) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return has_window("Connecting to Telegram ..."); });
+    click_in_info("Share contact");
+    await([&] { return has_window("Share with..."); });
+    type("Sam");
+    await([&] { return times_shown("Sam Okafor") >= 2; });
+    click(locate("Okafor").box.center());
+    await([&] { return shows_in(main_window().chat_header, "Sam Okafor"); });
+    await([&] { return view_shows("The contact has been sent."); });
+    screenshot("contact_waiting_offline");
+    settle();
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share contact")));
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+
+    server.faults()->refuse_connections = false;
+    await([&] { return !has_window("Connecting to Telegram ..."); });
+    const localdc::Json sent = request_of("messages.sendMedia");
+    EXPECT_EQ(localdc::name_of(sent.at("media")), "inputMediaContact");
+    await([&] { return view_shows("Maya Lindqvist") && view_shows("SEND MESSAGE"); });
+    settle();
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+}
+
 TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
     const auto edit = [&] {
         click_in_info("Edit contact");
@@ -338,6 +365,29 @@ TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywh
     EXPECT_FALSE(info_shows("Join"));
 }
 
+/// A join from the panel's own button says at once, greyed, that it waits, and takes no second click; once its answer
+/// is given up on the panel offers Join again, and follows the join when the answer comes late.
+TEST_F(InfoPanelTest, AJoinFromThePanelWaitsVisiblyAndALateAnswerIsFollowed) {
+    server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
+    open_chat("Sam Okafor", "@nightsky");
+    click(message_with("@nightsky"));
+    await([&] { return shows("JOIN CHANNEL") && info_shows("Join"); });
+    server.mishandle_next("channels.joinChannel", localdc::Mishap::hold_answer);
+    click_in_info("Join");
+    await_request("channels.joinChannel");
+    await([&] { return info_shows("Waiting..."); });
+    screenshot("panel_join_waits");
+    EXPECT_FALSE(info_shows("Join"));
+    click_in_info("Waiting...");
+    settle();
+    EXPECT_EQ(server.requests("channels.joinChannel").size(), 1U);
+    await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
+    await([&] { return info_shows("Join") && !info_shows("Waiting..."); });
+    server.release_answers();
+    await([&] { return info_shows("Leave"); });
+    EXPECT_FALSE(info_shows("Join"));
+}
+
 TEST_F(InfoPanelTest, TheQrCodeOfTheUsernameIsCopiedAndShared) {
     const auto open_qr = [&] {
         const Rect username = locate_in(main_window().info_list, "@mayalind").box;
@@ -444,23 +494,31 @@ protected:
     }
 };
 
-/// The address is asked for; a refusal names the service's reason, and a missing answer says that none came.
+/// The address is asked for; a refusal names the service's reason, and a missing answer says that none came. Each
+/// box, and the one that offers the address, is titled with the bot's name.
 TEST_F(MainAppTest, OpenAppAsksForTheAddressAndARefusalIsTold) {
     await([&] { return info_shows("Open App"); });
-    const auto told_after_open = [&](std::string_view text, size_t times) {
-        bool told = false;
+    const auto title_after_open = [&](std::string_view text, size_t times, auto close) {
+        std::string title;
         meanwhile_when([&] { return shows(text); },
                        [&] {
-                           told = true;
-                           press_key(RAWKEY_RETURN);
+                           title = static_cast<const host::HeadlessWindow*>(desktop().active_window())->options().title;
+                           screenshot("main_app_box_" + std::to_string(times));
+                           close();
                        });
         click_in_info("Open App");
         await_request("messages.requestMainWebView", times);
-        await([&] { return told; });
+        await([&] { return !title.empty(); });
+        return title;
     };
-    told_after_open("The action failed (METHOD_NOT_IMPLEMENTED).", 1);
+    const auto press_return = [&] { press_key(RAWKEY_RETURN); };
+    EXPECT_EQ(title_after_open("The action failed (METHOD_NOT_IMPLEMENTED).", 1, press_return), "Weather Bot");
     server.mishandle_next("messages.requestMainWebView", localdc::Mishap::ignore);
-    told_after_open("Telegram did not answer, so the app cannot be opened.", 2);
+    EXPECT_EQ(title_after_open("Telegram did not answer, so the app cannot be opened.", 2, press_return),
+              "Weather Bot");
+    server.answer("messages.requestMainWebView",
+                  localdc::make("webViewResultUrl", {{"url", "https://example.org/app"}}));
+    EXPECT_EQ(title_after_open("example.org/app", 3, [&] { click("Cancel"); }), "Weather Bot");
 }
 
 /// Robin runs a channel of her own, may not invite to "Family", keeps "Flat 4B" in the archive, and may invite to

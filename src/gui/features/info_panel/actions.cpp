@@ -232,13 +232,12 @@ void act(MemberAction action, const ChatListRow& profile) {
     case MemberAction::bot_privacy:
         return bot_privacy(profile);
     case MemberAction::open_mini_app:
-        return gui_bot_app_request(profile.id);
+        return gui_bot_app_request(profile);
     case MemberAction::mini_app_terms:
         open_url(mini_app_terms_page);
         return;
     case MemberAction::join:
-        session.send(JoinChat{.chat = profile.id});
-        return;
+        return info_join(profile);
     case MemberAction::edit_own_profile:
         return info_edit_own_profile();
     case MemberAction::subchats_reordered:

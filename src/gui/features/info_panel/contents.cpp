@@ -49,6 +49,7 @@ void take_profile(ChatInfo& answer) {
         return;
     if (gui_is_current_chat(chat) && !profile->has(RowFlag::self) && !gui_list_is_active(chat))
         info_parts().chat_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*profile));
+    info_mark_join_waiting(*profile);
     list().call(MUIM_ChatList_SetProfile, std::move(profile));
 }
 

@@ -54,11 +54,18 @@ std::pair<std::string, std::string> gui_edit_contact_names(DialogIndex chat);
 
 // Bots (bot_info.cpp)
 
-/// Asks for the bot's main app; the answer offers its address for the browser.
-void gui_bot_app_request(DialogIndex chat);
+/// Asks for the bot's main app; the answer offers its address for the browser, in a box titled with the bot's name.
+void gui_bot_app_request(const ChatListRow& bot);
 /// The latest bot information, while it belongs to this chat; null otherwise.
 const BotInfo* gui_bot_info(DialogIndex chat);
 inline Hook<void(DialogIndex chat, const BotInfo& info)> bot_info_arrived;
+
+// Joining (profile_results.cpp)
+
+/// Joins the panel's chat; while the answer waits, its Join button says so and takes no click.
+void info_join(const ChatListRow& profile);
+/// A profile that comes while its chat's join waits shows that it does.
+void info_mark_join_waiting(ChatListRow& profile);
 
 /// The bot whose unblocking restarts it, once, or `no_dialog`.
 DialogIndex take_restarting_bot(DialogIndex chat);

@@ -24,6 +24,9 @@
 
 namespace {
 
+/// The chat whose join the panel's button asked for, until its answer.
+DialogIndex join_waits = no_dialog;
+
 ChatList& list() {
     return *info_parts().list;
 }
@@ -190,7 +193,18 @@ void report_failure(const ProfileActionDone& answer, mui::Window* over) {
     gui_tell_refusal(over, cat_text(words->title), rc, error, cat_text(words->refused), cat_text(words->unanswered));
 }
 
+void show_join_waiting(DialogIndex chat, bool waits) {
+    if (ChatListRow* profile = profile_of(chat); profile && profile->has(RowFlag2::join_waits) != waits) {
+        profile->flags2.set(RowFlag2::join_waits, waits);
+        list().call(MUIM_ChatList_UpdateChat, chat);
+    }
+}
+
 void take_answer(const ProfileActionDone& answer) {
+    if (answer.action == ProfileAction::join && answer.chat == join_waits) {
+        join_waits = no_dialog;
+        show_join_waiting(answer.chat, false);
+    }
     // The panel, the chat and the recent actions are in the main window; another window that asked says so.
     mui::Window* over = gui_main_window();
     profile_action_asked(answer, over);
@@ -204,7 +218,19 @@ void take_answer(const ProfileActionDone& answer) {
 
 } // namespace
 
+void info_join(const ChatListRow& profile) {
+    if (profile.id == join_waits || !session.send(JoinChat{.chat = profile.id}))
+        return;
+    join_waits = profile.id;
+    show_join_waiting(profile.id, true);
+}
+
+void info_mark_join_waiting(ChatListRow& profile) {
+    profile.flags2.set(RowFlag2::join_waits, profile.id == join_waits);
+}
+
 void register_profile_results(Registry& app) {
+    app.owns(join_waits);
     app.on(profile_action_done, take_answer);
     app.on<PeerBlockChanged>(follow_block_change);
 }

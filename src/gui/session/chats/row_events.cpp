@@ -15,6 +15,7 @@
 #include "gui/widgets/requesters/requesters.h"
 #include "texts/chat_list.h"
 #include "texts/chats.h"
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/records/chat_info.h"
 
 namespace {
@@ -75,11 +76,23 @@ void explain_pin_limit(WorkerMsg& event) {
 struct ChatChangeTexts {
     TextId title;
     TextId refused;
+    TextId unanswered = Text::chat_change_unanswered;
 };
 
+/// Deleting a group or channel for the account alone leaves it: the box takes the words of the menu's entry.
+ChatChangeTexts delete_texts(const ChatListRow* chat, DeleteChatMode mode) {
+    if (!chat || chat->is_user() || mode != DeleteChatMode::for_me)
+        return {Text::chat_menu_delete, Text::delete_chat_failed};
+    const TextId title = chat->kind == PeerKind::chat    ? Text::delete_and_leave
+                         : chat->has(RowFlag::broadcast) ? Text::leave_channel
+                                                         : Text::leave_group;
+    return {title, Text::leave_chat_failed, Text::leave_chat_unanswered};
+}
+
 /// For a command and whether its b was set: pin or unpin, mute or unmute, into the archive or out of it; marking
-/// unread.
-ChatChangeTexts chat_change_texts(int32_t command, bool set) {
+/// unread. A deletion's b is its `DeleteChatMode`.
+ChatChangeTexts chat_change_texts(DialogIndex chat, int32_t command, int32_t b) {
+    const bool set = b != 0;
     switch (command) {
     case WCMD_PIN_DIALOG:
         return set ? ChatChangeTexts{Text::chat_menu_pin, Text::pin_chat_failed}
@@ -93,17 +106,16 @@ ChatChangeTexts chat_change_texts(int32_t command, bool set) {
     case WCMD_MARK_UNREAD:
         return {Text::chat_menu_mark_unread, Text::mark_unread_failed};
     default:
-        return {Text::chat_menu_delete, Text::delete_chat_failed};
+        return delete_texts(gui_chat_row(chat), static_cast<DeleteChatMode>(b));
     }
 }
 
 /// A refusal names the service's reason, or how long it asks to wait; without an answer, whether the change was made
 /// is not known; one whose request never left was not made, for want of a connection.
 void explain_chat_change_failure(WorkerMsg& event) {
-    const auto [set, error] = split_once(event.text.view(), ' ');
-    const auto [title, refused] = chat_change_texts(event.b, leading_integer(set) != 0);
-    gui_tell_refusal(main_window().win_main, cat_text(title), event.rc, error, cat_text(refused),
-                     cat_text(Text::chat_change_unanswered));
+    const auto [b, error] = split_once(event.text.view(), ' ');
+    const auto [title, refused, unanswered] = chat_change_texts(event.a, event.b, leading_integer(b));
+    gui_tell_refusal(main_window().win_main, cat_text(title), event.rc, error, cat_text(refused), cat_text(unanswered));
 }
 
 /// The profile's list keeps its rows by their place in the service's list, so the rows of a refused order are taken out

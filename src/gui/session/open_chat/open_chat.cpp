@@ -2,6 +2,7 @@
 #include "gui/app/worker_link.h"
 #include "gui/chat/view/chat_view.h"
 #include "gui/kit/window_kit.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chats/current_chat.h"
 #include "gui/session/messages/messages.h"
 #include "gui/session/open_chat/parts.h"
@@ -59,6 +60,7 @@ void open_chat(DialogIndex chat) {
 
     // The worker does one thing at a time, so the messages are asked for before all else.
     gui_history_show();
+    describe_chat_to_view(gui_current_row()); // whether the history is on its way
     gui_read_chat_if_active(chat);
     if (gui_list_is_active(chat))
         gui_send_cmd1(WCMD_READ_HISTORY, chat);
@@ -112,6 +114,12 @@ void follow_row(DialogIndex chat) {
     describe_chat_to_view(gui_current_row());
 }
 
+/// Until its history has come, the view says that it is on its way, or that the connection is awaited.
+void follow_history(DialogIndex chat) {
+    if (chat != no_dialog && gui_is_current_chat(chat))
+        describe_chat_to_view(gui_current_row());
+}
+
 /// Esc leads from a thread or from a channel's direct messages to the chat that they belong to.
 bool escape_from_chat() {
     if (gui_current_chat() == no_dialog)
@@ -140,6 +148,8 @@ void register_open_chat(Registry& app) {
     app.on_escape(Rank::escape_chat, escape_from_chat);
     app.on(chat_removed, close_removed_chat);
     app.on(chat_row_updated, follow_row);
+    app.on(messages_to_be_shown, [](DialogIndex chat, bool) { follow_history(chat); });
+    app.on(connection_changed, [](bool) { follow_history(gui_current_chat()); });
     register_links(app);
     register_opening(app);
     register_notices(app);

@@ -2,6 +2,8 @@
 
 #include "gui/chat/view/chat_view.h"
 #include "gui/kit/chat_rights.h"
+#include "gui/session/account/account.h"
+#include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/parts.h"
 #include "gui/session/shell/main_window_access.h"
 #include "texts/chats.h"
@@ -28,7 +30,20 @@ int32_t undeletable_message(const ChatListRow& chat) {
     return chat.has(RowFlag::thread_view) && chat.has(RowFlag2::topic) ? chat.thread_id : 0;
 }
 
+/// A history that has not come yet is no empty chat: it is on its way, or waits for the connection. After a refusal
+/// there is nothing to say here.
+std::string history_sign(const ChatListRow& chat) {
+    const ChatMsgList* list = gui_msglist_get(chat.id);
+    if (!list || list->history_loaded)
+        return {};
+    if (!gui_is_connected())
+        return format_text("\x02%s", cat_text(Text::connecting));
+    return list->history_pending ? format_text("\x02%s", cat_text(Text::loading)) : std::string();
+}
+
 std::string empty_chat_text(const ChatListRow& chat) {
+    if (std::string sign = history_sign(chat); !sign.empty())
+        return sign;
     if (!chat.has(RowFlag::direct_messages))
         return {};
     const std::string title = format_text("\x01%s\x01", chat.title);

@@ -118,6 +118,9 @@ std::vector<PanelEntry> ChatList_ButtonList(const ChatListRow& profile) {
         return {mute, entry(Icon::button_report, Text::info_report, MemberAction::report)};
     if (profile.is_user())
         return {entry(Icon::button_message, Text::info_button_message, MemberAction::message), mute};
+    if (is_unjoined_channel(profile) && profile.has(RowFlag2::join_waits))
+        return {{Icon::button_join, std::string(cat_text(Text::info_join_waiting)), MemberAction::none, false, true},
+                mute};
     if (is_unjoined_channel(profile))
         return {entry(Icon::button_join, Text::info_button_join, MemberAction::join), mute};
     if (profile.has(RowFlag::admin))

@@ -20,6 +20,7 @@ struct PanelEntry {
     std::string text;
     MemberAction action = MemberAction::none;
     bool is_warning = false;
+    bool is_inactive = false; ///< Greyed, and takes no click.
 };
 
 /// The bot's information, when the profile is a bot's and that has arrived.

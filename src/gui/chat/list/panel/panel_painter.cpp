@@ -128,7 +128,9 @@ private:
                                            : draw_color(Slot::header_button);
         draw_smooth_round_rect(m_port, placed(button.box), m_pad, draw_rgb_ink(face, Slot::header_button));
 
-        const Ink ink = colors.icons || draw_theme_is_dark() ? ink_or(colors.icons, Slot::text) : label_ink_on(face);
+        const Ink ink = button.entry.is_inactive               ? Ink(Slot::secondary)
+                        : colors.icons || draw_theme_is_dark() ? ink_or(colors.icons, Slot::text)
+                                                               : label_ink_on(face);
         const Rect inside = button.box.inset(2, m_pad);
         const int text_height = m_port.text_height();
         draw_icon(button.entry.icon, {inside.x, inside.y, inside.width, m_list.metrics.height_of(button.entry.icon)},
