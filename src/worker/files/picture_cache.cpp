@@ -56,7 +56,8 @@ struct FetchJob {
 using FetchQueue = std::deque<FetchJob>;
 
 thread_local FetchQueue queue;
-thread_local bool pictures_not_saved = false; ///< Told once, until a picture is kept on disk again.
+/// A spell of full disk is told once: from its first failure until the disk has room again (`tell_pictures`).
+thread_local bool full_disk_told = false;
 /// The pictures held in memory that the disk is to take once it has room, oldest first. One that memory let go of
 /// meanwhile is forgotten when the disk is tried.
 thread_local std::deque<FetchJob> held_in_memory;
@@ -135,8 +136,14 @@ IoError store_as(ByteView contents, std::string_view path) {
     return error == IoError::none ? IoError::other : error;
 }
 
+/// The first failure of a spell is told, and the others are only reported. A small picture that fits into the room
+/// that the last failure freed says nothing of the disk, so a spell ends only once a write succeeds while memory holds
+/// none of the pictures that the disk refused: once the keep-alive tick has written them all, or, if memory could not
+/// hold them, with the next picture written.
 void tell_pictures(bool saved, IoError error = IoError::none) {
-    if (std::exchange(pictures_not_saved, !saved) == !saved)
+    if (saved && !held_in_memory.empty())
+        return;
+    if (std::exchange(full_disk_told, !saved) == !saved)
         return;
     worker_post_event(WEVT_STORAGE,
                       {.a = to_underlying(saved ? StorageNotice::pictures_saved : StorageNotice::pictures_not_saved),
@@ -170,6 +177,7 @@ std::optional<std::string> store(const FetchJob& job, const Bytes& picture) {
 /// Once the disk has room again, what memory holds goes there, and the GUI takes each picture from its file: as
 /// the outbox and the drafts, at the keep-alive tick.
 void keep_held_pictures() {
+    bool written = false;
     while (!held_in_memory.empty()) {
         const FetchJob& job = held_in_memory.front();
         const std::optional<Bytes> contents = img_memory_read(job.memory_path());
@@ -177,11 +185,13 @@ void keep_held_pictures() {
             if (const IoError error = store_as(*contents, job.path()); error != IoError::none)
                 return tell_pictures(false, error);
             img_memory_drop(job.memory_path());
-            tell_pictures(true);
+            written = true;
             job.answer(FetchResult::cached);
         }
         held_in_memory.pop_front();
     }
+    if (written)
+        tell_pictures(true);
 }
 
 void worker_fetch_avatar_slice() {

@@ -119,8 +119,53 @@ TEST_F(Dialogs, APictureThatTheDiskCannotTakeIsShownFromMemory) {
     }
     ASSERT_TRUE(on_disk);
     EXPECT_TRUE(on_disk->starts_with("avatars/")) << *on_disk;
-    EXPECT_EQ(await(WEVT_STORAGE).a, to_underlying(StorageNotice::pictures_saved));
     EXPECT_EQ(fetched(in_memory.front().first), in_memory.front().second) << "from memory for the run";
+}
+
+/// A spell of full disk is told once. A small picture that fits between two that do not, as into the room that a
+/// failure freed, does not end it; the disk taking at a keep-alive tick what memory held for it does.
+TEST_F(Dialogs, AFullDiskIsToldOnceASpell) {
+    log_in();
+    std::vector<PeerKey> peers;
+    for (const Event& row : take_all(WEVT_CHAT_LIST_ROW))
+        peers.push_back(row.record<ChatListRow>().peer_key);
+    auto next_peer = peers.begin();
+    /// Where the next chat's avatar is kept; chats without one are passed over.
+    const auto next_picture = [&] {
+        for (; next_peer != peers.end(); ++next_peer) {
+            const PeerKey peer = *next_peer;
+            send(WCMD_FETCH_AVATAR, peer);
+            const Event answer =
+                await(WEVT_AVATAR_READY, [&](const Event& event) { return static_cast<PeerKey>(event.a) == peer; });
+            if (answer.rc == to_underlying(FetchResult::cached)) {
+                ++next_peer;
+                return answer.text;
+            }
+        }
+        throw std::runtime_error("too few chats with an avatar");
+    };
+    const auto notices = [&] {
+        std::vector<int32_t> told;
+        for (const Event& event : take_all(WEVT_STORAGE))
+            told.push_back(event.a);
+        return told;
+    };
+    const int32_t not_saved = to_underlying(StorageNotice::pictures_not_saved);
+
+    std::optional<FullDisk> full(std::in_place, "avatars");
+    EXPECT_TRUE(next_picture().starts_with(memory_pictures_volume));
+    full.reset();
+    EXPECT_TRUE(next_picture().starts_with("avatars/")) << "it fits";
+    full.emplace("avatars");
+    EXPECT_TRUE(next_picture().starts_with(memory_pictures_volume));
+    EXPECT_THAT(notices(), testing::ElementsAre(not_saved)) << "told once";
+
+    full.reset();
+    tick(); // the disk takes what memory held: the spell is over
+    EXPECT_EQ(await(WEVT_STORAGE).a, to_underlying(StorageNotice::pictures_saved));
+    full.emplace("avatars");
+    EXPECT_TRUE(next_picture().starts_with(memory_pictures_volume));
+    EXPECT_THAT(notices(), testing::ElementsAre(not_saved)) << "a new spell is told";
 }
 
 /// With the whole profile on a full disk, the pictures that it cannot take are held in memory, not in a folder of the
