@@ -17,10 +17,16 @@ namespace {
 
 constexpr size_t longest_title = 127;
 
+/// How far the service's clock may be behind ours when a topic made by a lost request is looked for.
+constexpr int32_t clock_slack = 120;
+
 struct PendingTopic {
     DialogIndex sub_row = no_dialog;
     DialogIndex forum = no_dialog;
     ForumTopicRecord topic;
+    /// When a creation was first asked for whose answer never came; 0 while none was. The service may have made the
+    /// topic all the same, so it is looked for before it is asked for again.
+    int32_t lost_since = 0;
 };
 thread_local PendingTopic pending;
 
@@ -134,8 +140,47 @@ ApiValue<int32_t> create_on_service(DialogIndex sub_row) {
                                            topic.icon_emoji_id);
 }
 
+/// Whether the service may have made the topic though no answer said so: only a refusal, or a request that was never
+/// written, says it did not.
+bool may_have_been_made(int rc) {
+    return rc != API_ERR_RPC && rc != API_ERR_BAD_ARG && rc != API_ERR_RANDOM && rc != API_ERR_NO_MEMORY;
+}
+
+/// The id of the user's own topic of the pending title that the service has from since the lost request, 0 when it
+/// has none. The newest one is taken, as the title may have been used before.
+ApiValue<int32_t> made_meanwhile(const RawInputPeer& peer) {
+    const ForumTopicRecord& wanted = pending.topic;
+    const ApiValue<TopicPage> page =
+        api_messages_get_forum_topics(main_connection(), peer, wanted.title, {}, topic_page_max);
+    if (!page.ok())
+        return page.rc;
+    int32_t found = 0;
+    for (const ForumTopicRecord& topic : page.value.topics) {
+        const bool mine = (topic.flags & ForumTopicRecord::is_mine) != 0;
+        const bool deleted = (topic.flags & ForumTopicRecord::is_deleted) != 0;
+        if (mine && !deleted && topic.title == wanted.title && topic.date >= pending.lost_since - clock_slack)
+            found = std::max(found, topic.id);
+    }
+    return {API_OK, found};
+}
+
+/// Asks for the topic once: after a lost answer the service's topics are looked at first.
+ApiValue<int32_t> create_once(DialogIndex sub_row) {
+    const auto peer = sub_row == pending.sub_row ? request_peer(pending.forum) : std::nullopt;
+    if (peer && pending.lost_since != 0) {
+        const ApiValue<int32_t> known = made_meanwhile(*peer);
+        if (!known.ok() || known.value > 0)
+            return known;
+    }
+    const int32_t asked_at = static_cast<int32_t>(worker_now());
+    ApiValue<int32_t> created = create_on_service(sub_row);
+    if (!created.ok() && may_have_been_made(created.rc) && sub_row == pending.sub_row && pending.lost_since == 0)
+        pending.lost_since = asked_at;
+    return created;
+}
+
 bool wk_forum_create_pending(DialogIndex sub_row) {
-    const ApiValue<int32_t> created = create_on_service(sub_row);
+    const ApiValue<int32_t> created = create_once(sub_row);
     api_set_reply_to(0);
     if (worker_report_failure("createForumTopic", created)) {
         worker_post_event(WEVT_TOPIC_CREATE_FAILED, {.a = sub_row, .rc = created.rc, .text = error_or_code(created)});
