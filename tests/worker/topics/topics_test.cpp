@@ -1,4 +1,5 @@
 #include "worker/messages/messages_test.h"
+#include "worker/peers/dialog_table.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/not_sent.h"
 #include "worker/protocol/records/chat_info.h"
@@ -106,6 +107,7 @@ TEST_F(TopicsTest, ATopicWhoseAnswerWasLostIsMadeOnce) {
         auto world = server.world(); // an older topic of the same title is not the one asked for
         world->add_topic(*world->find_chat(forum), robin, "Kayaks");
     }
+    load_topics(); // the forum's list is shown
     send(WCMD_NEW_TOPIC, chat, 0, "7:Kayaks");
     const DialogIndex pending = await(WEVT_OPEN_THREAD).a;
     clock.advance(std::chrono::hours(1));
@@ -113,6 +115,14 @@ TEST_F(TopicsTest, ATopicWhoseAnswerWasLostIsMadeOnce) {
     server.mishandle_next("messages.createForumTopic", localdc::Mishap::drop_after);
     send(WCMD_SEND_MESSAGE, pending, 0, "First");
     EXPECT_EQ(await(WEVT_TOPIC_CREATE_FAILED).rc, API_ERR_TRANSPORT);
+    // Once the service's message of the creation comes, the stand-in leaves the list.
+    bool stand_in_gone = false;
+    for (int round = 0; round < 4 && !stand_in_gone; ++round) {
+        tick();
+        for (const Event& event : take_all(WEVT_TOPIC_DELETED))
+            stand_in_gone = stand_in_gone || event.b == pending_topic_thread;
+    }
+    EXPECT_TRUE(stand_in_gone);
 
     // A try may still meet the broken connection, as a user's would, and is told so; none makes the topic again.
     std::vector<Event> opened;
