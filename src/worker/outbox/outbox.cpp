@@ -49,6 +49,7 @@ constexpr int most_pages_asked = 10; ///< Of the chat list at once, for the chat
 constexpr int32_t flood_wait = 420;
 constexpr int32_t first_server_error = 500;
 constexpr uint32_t pause_after_flood_wait = 5; ///< Seconds; the next keep-alive tick comes after it anyway.
+constexpr uint32_t write_again_delay = 3;      ///< Seconds after a write that failed.
 
 enum class Outcome {
     confirmed,
@@ -69,6 +70,12 @@ struct OutboxState {
     /// The entries that the last write that succeeded holds. Until the next one succeeds, the others are unsaved.
     std::unordered_set<int32_t> on_disk;
     bool not_saved = false;
+    /// A full disk has been told since waiting messages were last written: later failures are only marked. Deleting
+    /// the file once nothing waits says nothing of the room on the disk, so it does not end this.
+    bool full_disk_told = false;
+    uint32_t write_again_at = 0; ///< `mtp_now` seconds: while not saved, a round from then on writes the file again.
+    /// What the GUI is to hear of the file, posted after the messages that it concerns have been shown.
+    std::vector<EventFields> notices;
     /// Entries whose chat or topic had no row when they were to be shown: they are shown as soon as it has one.
     std::unordered_set<int32_t> unplaced;
     /// While a forward command sends what it kept: the count of its refused chats, which its own answer tells.
@@ -160,22 +167,38 @@ bool is_unsaved(const OutboxEntry& entry) {
 
 void show(const OutboxEntry& entry);
 
-/// A full disk loses nothing while the program runs: what the file lacks is marked as such, and the next change or the
-/// next tick of the keep-alive timer writes it again; a tick comes every half minute, offline too, which soon follows
-/// the freeing of space without trying the disk at every turn of the loop.
+/// The notices that `save` kept, once the messages that they concern have been shown: a box raised before would
+/// hide them until it is answered.
+void tell_storage() {
+    for (EventFields& notice : std::exchange(state.notices, {}))
+        worker_post_event(WEVT_STORAGE, std::move(notice));
+}
+
+/// A full disk loses nothing while the program runs: what the file lacks is marked as such, and the next change writes
+/// it again, as does the first round of the loop some seconds later (`write_again_delay`) or the next keep-alive tick,
+/// which comes every half minute, offline too. The disk is not tried at every turn of the loop.
+/// A spell of full disk is told once: a failure after the first is only marked (`outbox_not_saved_again`), until
+/// waiting messages have been written again.
 void save() {
-    const bool written = state.entries.empty() ? (guarded_file_delete(outbox_file, true), true) : [] {
+    const bool nothing_waits = state.entries.empty();
+    const bool written = nothing_waits ? (guarded_file_delete(outbox_file, true), true) : [] {
         const std::optional<Bytes> image = wk_outbox_encode(state.entries);
         return image && guarded_file_write(outbox_file, *image);
     }();
     if (!written) {
         const IoError error = IoErr();
         worker_report("warn: Ausgang nicht gesichert");
-        if (!std::exchange(state.not_saved, true))
-            worker_post_event(WEVT_STORAGE,
-                              {.a = to_underlying(StorageNotice::outbox_not_saved), .b = static_cast<int32_t>(error)});
+        state.write_again_at = mtp_now() + write_again_delay;
+        if (!std::exchange(state.not_saved, true)) {
+            const StorageNotice notice = std::exchange(state.full_disk_told, true)
+                                             ? StorageNotice::outbox_not_saved_again
+                                             : StorageNotice::outbox_not_saved;
+            state.notices.push_back({.a = to_underlying(notice), .b = static_cast<int32_t>(error)});
+        }
         return;
     }
+    if (!nothing_waits)
+        state.full_disk_told = false;
     std::vector<int32_t> were_unsaved;
     for (const OutboxEntry& entry : state.entries) {
         if (is_unsaved(entry))
@@ -187,9 +210,16 @@ void save() {
     if (!std::exchange(state.not_saved, false))
         return;
     worker_report("Ausgang wieder gesichert");
-    worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::outbox_saved)});
+    state.notices.push_back({.a = to_underlying(StorageNotice::outbox_saved)});
     for (const int32_t id : were_unsaved)
         show(*std::ranges::find(state.entries, id, &OutboxEntry::id));
+}
+
+/// While the file lacks what waits, it is written again once `write_again_delay` has passed since the last try.
+void save_again_when_due() {
+    if (state.not_saved && mtp_now() >= state.write_again_at)
+        save();
+    tell_storage();
 }
 
 DialogIndex dialog_of(const OutboxEntry& entry) {
@@ -643,6 +673,7 @@ void remove(int32_t id) {
         wk_outbox_files_done(entry);
         drop_kept_copies(entry);
     }
+    tell_storage();
 }
 
 /// The rest of a long text would make no sense alone, so it fails with the refused piece.
@@ -662,6 +693,7 @@ void refuse(const OutboxEntry& refused) {
         if (!entry.files.empty())
             wk_post_transfer_outcome(dialog_of(entry), false, entry.flags());
     }
+    tell_storage();
 }
 
 /// A chat that a start did not load, far down the list, comes with a later page of it, which is asked for while a
@@ -738,6 +770,7 @@ void add(OutboxEntry entry) {
     save();
     drop_taken_sources(state.entries.back());
     show(state.entries.back());
+    tell_storage();
 }
 
 void send_message(WorkerMsg& command) {
@@ -783,6 +816,7 @@ void retry(WorkerMsg& command) {
         if (waits_for_date(entry))
             post_gone(entry); // out of the history again
     }
+    tell_storage();
     state.paused_until = 0;
     worker_reconnect_now();
     flush();
@@ -1137,7 +1171,9 @@ void register_outbox(WorkerRegistry& registry) {
     registry.on_tick_begin.add([] {
         if (state.not_saved)
             save();
+        tell_storage();
     });
+    registry.on_round_end.add(save_again_when_due);
     registry.on_teardown.add(forget);
     registry.on_logged_out.add(forget_account);
 }
