@@ -17,10 +17,18 @@ namespace {
 
 constexpr size_t longest_title = 127;
 
+/// How far the service's clock may be behind ours when a topic made by a lost request is looked for.
+constexpr int32_t clock_slack = 120;
+
 struct PendingTopic {
     DialogIndex sub_row = no_dialog;
     DialogIndex forum = no_dialog;
     ForumTopicRecord topic;
+    /// When a creation was first asked for whose answer never came; 0 while none was. The service may have made the
+    /// topic all the same, so it is looked for before it is asked for again.
+    int32_t lost_since = 0;
+    /// The service's topic that the lost request made, once seen in the service's messages; 0 while not.
+    int32_t made = 0;
 };
 thread_local PendingTopic pending;
 
@@ -134,8 +142,67 @@ ApiValue<int32_t> create_on_service(DialogIndex sub_row) {
                                            topic.icon_emoji_id);
 }
 
+/// Whether the service may have made the topic though no answer said so: only a refusal, or a request that was never
+/// written, says it did not.
+bool may_have_been_made(int rc) {
+    return rc != API_ERR_RPC && rc != API_ERR_BAD_ARG && rc != API_ERR_RANDOM && rc != API_ERR_NO_MEMORY;
+}
+
+/// Whether `topic` is the user's own of the pending title, made since the lost request.
+bool made_by_lost_request(const ForumTopicRecord& topic) {
+    const bool mine = (topic.flags & ForumTopicRecord::is_mine) != 0;
+    const bool deleted = (topic.flags & ForumTopicRecord::is_deleted) != 0;
+    return pending.lost_since != 0 && mine && !deleted && topic.title == pending.topic.title
+           && topic.date >= pending.lost_since - clock_slack;
+}
+
+/// The id of the topic that the lost request made, 0 when the service has none. The newest one is taken, as the title
+/// may have been used before.
+ApiValue<int32_t> made_meanwhile(const RawInputPeer& peer) {
+    if (pending.made != 0)
+        return {API_OK, pending.made};
+    const ApiValue<TopicPage> page =
+        api_messages_get_forum_topics(main_connection(), peer, pending.topic.title, {}, topic_page_max);
+    if (!page.ok())
+        return page.rc;
+    int32_t found = 0;
+    for (const ForumTopicRecord& topic : page.value.topics) {
+        if (made_by_lost_request(topic))
+            found = std::max(found, topic.id);
+    }
+    return {API_OK, found};
+}
+
+/// The service's message that the lost request made the topic takes the stand-in out of the forum's list at once; the
+/// next message written to it goes into that topic.
+void notice_made_topic() {
+    if (pending.lost_since == 0 || pending.made != 0 || wk_topic_table().forum != pending.forum)
+        return;
+    for (const ForumTopicRecord& topic : wk_topic_table().topics) {
+        if (made_by_lost_request(topic))
+            pending.made = std::max(pending.made, topic.id);
+    }
+    if (pending.made != 0)
+        worker_post_event(WEVT_TOPIC_DELETED, {.a = pending.forum, .b = pending_topic_thread});
+}
+
+/// Asks for the topic once: after a lost answer the service's topics are looked at first.
+ApiValue<int32_t> create_once(DialogIndex sub_row) {
+    const auto peer = sub_row == pending.sub_row ? request_peer(pending.forum) : std::nullopt;
+    if (peer && pending.lost_since != 0) {
+        const ApiValue<int32_t> known = made_meanwhile(*peer);
+        if (!known.ok() || known.value > 0)
+            return known;
+    }
+    const int32_t asked_at = static_cast<int32_t>(worker_now());
+    ApiValue<int32_t> created = create_on_service(sub_row);
+    if (!created.ok() && may_have_been_made(created.rc) && sub_row == pending.sub_row && pending.lost_since == 0)
+        pending.lost_since = asked_at;
+    return created;
+}
+
 bool wk_forum_create_pending(DialogIndex sub_row) {
-    const ApiValue<int32_t> created = create_on_service(sub_row);
+    const ApiValue<int32_t> created = create_once(sub_row);
     api_set_reply_to(0);
     if (worker_report_failure("createForumTopic", created)) {
         worker_post_event(WEVT_TOPIC_CREATE_FAILED, {.a = sub_row, .rc = created.rc, .text = error_or_code(created)});
@@ -162,5 +229,6 @@ void register_topic_opening(WorkerRegistry& registry) {
     registry.on_command(WCMD_OPEN_TOPIC, open_topic);
     registry.on_command(WCMD_NEW_TOPIC, wk_forum_prepare_topic);
     registry.create_pending_topic = wk_forum_create_pending;
+    registry.on_after_command.add(notice_made_topic);
     registry.on_dialogs_cleared.add([] { pending = {}; });
 }

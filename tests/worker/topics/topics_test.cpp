@@ -1,4 +1,5 @@
 #include "worker/messages/messages_test.h"
+#include "worker/peers/dialog_table.h"
 #include "worker/protocol/chat_row.h"
 #include "worker/protocol/not_sent.h"
 #include "worker/protocol/records/chat_info.h"
@@ -98,6 +99,48 @@ TEST_F(TopicsTest, ANewTopicIsCreatedByItsFirstMessage) {
     EXPECT_EQ(listed.title, "Caf\xE9");
     EXPECT_EQ(listed.preview, "First");
     EXPECT_EQ(listed.topic_icon_color, 255u);
+}
+
+TEST_F(TopicsTest, ATopicWhoseAnswerWasLostIsMadeOnce) {
+    open_forum(0);
+    {
+        auto world = server.world(); // an older topic of the same title is not the one asked for
+        world->add_topic(*world->find_chat(forum), robin, "Kayaks");
+    }
+    load_topics(); // the forum's list is shown
+    send(WCMD_NEW_TOPIC, chat, 0, "7:Kayaks");
+    const DialogIndex pending = await(WEVT_OPEN_THREAD).a;
+    clock.advance(std::chrono::hours(1));
+
+    server.mishandle_next("messages.createForumTopic", localdc::Mishap::drop_after);
+    send(WCMD_SEND_MESSAGE, pending, 0, "First");
+    EXPECT_EQ(await(WEVT_TOPIC_CREATE_FAILED).rc, API_ERR_TRANSPORT);
+    // Once the service's message of the creation comes, the stand-in leaves the list.
+    bool stand_in_gone = false;
+    for (int round = 0; round < 4 && !stand_in_gone; ++round) {
+        tick();
+        for (const Event& event : take_all(WEVT_TOPIC_DELETED))
+            stand_in_gone = stand_in_gone || event.b == pending_topic_thread;
+    }
+    EXPECT_TRUE(stand_in_gone);
+
+    // A try may still meet the broken connection, as a user's would, and is told so; none makes the topic again.
+    std::vector<Event> opened;
+    for (int attempt = 0; attempt < 4 && opened.empty(); ++attempt) {
+        forget_events();
+        send(WCMD_SEND_MESSAGE, pending, 0, "First");
+        settle();
+        opened = take_all(WEVT_OPEN_THREAD);
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    const ChatListRow created = opened.front().record<ChatListRow>();
+    EXPECT_EQ(server.requests("messages.createForumTopic").size(), 1u);
+    const std::vector<ChatListRow> listed = load_topics();
+    const auto kayaks = std::ranges::count(listed, std::string("Kayaks"), &ChatListRow::title);
+    EXPECT_EQ(kayaks, 2); // the older one and the one made by the lost request
+    const auto made = std::ranges::find(listed, created.thread_id, &ChatListRow::topic_id);
+    ASSERT_NE(made, listed.end());
+    EXPECT_EQ(made->preview, "First");
 }
 
 TEST_F(TopicsTest, AMessageLeadsToItsTopic) {
