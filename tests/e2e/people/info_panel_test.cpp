@@ -1,12 +1,14 @@
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
 #include "gui/kit/chat_picker/picker_state.h"
+#include "gui/session/account/account.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "support/ui/qr_reader.h"
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -122,6 +124,51 @@ TEST_F(InfoPanelTest, AProfileOpenedOfflineComesOnceTheConnectionIsBack) {
     server.faults()->refuse_connections = false;
     clock().advance(30s); // the back-off ends
     await([&] { return info_shows("+1 555 0101"); });
+}
+
+/// A chat opened first while the service is silent, or away, and the chat loaded before it and opened again, show in
+/// the panel what their rows know, their names, with a sign that the rest loads, never an empty panel; their profiles
+/// fill the panel once the service speaks again.
+TEST_F(InfoPanelTest, APanelOpenedDuringALossShowsTheRowAndFillsOnceTheServiceSpeaks) {
+    const struct {
+        std::string_view loss;
+        std::function<void()> lose;
+        std::function<void()> come_back;
+    } losses[] = {
+        {"the service is silent, and speaks again on the same connection",
+         [&] {
+             server.faults()->stall = true;
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(30s);
+         },
+         [&] { server.faults()->stall = false; }},
+        {"the connection drops, and a new one is made",
+         [&] {
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(1s);
+         },
+         [&] {
+             server.faults()->refuse_connections = false;
+             clock().advance(30s); // the back-off ends
+         }},
+    };
+    for (const auto& [loss, lose, come_back] : losses) {
+        SCOPED_TRACE(loss);
+        lose();
+        for (const auto& [chat, phone] : {std::pair{"Sam Okafor", "+1 555 0101"}, {"Maya Lindqvist", "+1 555 0110"}}) {
+            click(row_of(chat));
+            await([&] { return info_shows(chat) && info_shows("Loading..."); });
+            EXPECT_FALSE(info_shows(phone));
+        }
+        screenshot("panel_waits");
+        come_back();
+        await([&] { return info_shows("+1 555 0110") && !info_shows("Loading..."); });
+        open_chat("Sam Okafor", "Do you still have my head torch?");
+        await([&] { return info_shows("+1 555 0101"); });
+        open_chat("Maya Lindqvist", "cinnamon buns");
+    }
 }
 
 TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {

@@ -23,6 +23,7 @@ struct {
     MediaCounts media_counts{};
     bool subchats_pending = false;
     bool subchats_stale = false; ///< They have changed again since they were asked for.
+    bool profile_heard = false;  ///< The panel shows the worker's profile of its chat, not only the chat's row.
 } state;
 
 ChatList& list() {
@@ -39,6 +40,12 @@ ChatListRow* profile_of(DialogIndex chat) {
     return profile && profile->id == chat ? profile : nullptr;
 }
 
+/// Saved Messages with sub-chats, whose number the sub-chat list brings.
+bool counts_subchats(const ChatListRow& profile) {
+    return profile.has(RowFlag::saved_messages) && !profile.has(RowFlag::self)
+           && profile.member_count != without_subchats;
+}
+
 void take_profile(ChatInfo& answer) {
     const DialogIndex chat = answer.chat;
     std::unique_ptr<ChatListRow> profile = std::move(answer.profile);
@@ -47,6 +54,8 @@ void take_profile(ChatInfo& answer) {
     chat_profile_arrived(chat, *profile);
     if (!is_info_chat(chat))
         return;
+    state.profile_heard = true;
+    list().set(MUIA_ChatList_EmptyText, "");
     if (gui_is_current_chat(chat) && !profile->has(RowFlag::self) && !gui_list_is_active(chat))
         info_parts().chat_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*profile));
     info_mark_join_waiting(*profile);
@@ -196,6 +205,23 @@ void register_info_contents(Registry& app) {
     app.on(shared_media_changed, gui_update_media_counts);
     app.on(chat_row_updated, follow_row);
     app.on(bot_info_arrived, take_bot_info);
+}
+
+void info_show_known_profile(const ChatListRow* row) {
+    state.profile_heard = false;
+    state.subchats_pending = false;
+    if (!row)
+        return;
+    auto profile = std::make_unique<ChatListRow>(*row);
+    if (counts_subchats(*profile))
+        profile->member_count = unknown_count;
+    info_mark_join_waiting(*profile);
+    list().call(MUIM_ChatList_SetProfile, std::move(profile));
+    list().set(MUIA_ChatList_EmptyText, cat_text(Text::loading));
+}
+
+bool info_profile_heard() {
+    return state.profile_heard;
 }
 
 void gui_saved_dialogs_request() {
