@@ -362,8 +362,9 @@ TEST_F(InfoPanelTest, AJoinWithoutAnAnswerIsToldAsUncertain) {
     await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
 }
 
-/// A join from the bar says at once that it waits and takes no second click; its answer, come after the box that
-/// told it as unknown, is then followed by the bar and by the panel alike (before, the panel went on offering Join).
+/// A join from the bar says at once, there and in the panel, that it waits and takes no second click; its answer, come
+/// after the box that told it as unknown, is then followed by the bar and by the panel alike (before, the panel went on
+/// offering Join).
 TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywhere) {
     server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
     open_chat("Sam Okafor", "@nightsky");
@@ -375,6 +376,9 @@ TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywh
     await([&] { return shows("Waiting for Telegram..."); });
     screenshot("join_waits");
     EXPECT_FALSE(shows("JOIN CHANNEL"));
+    EXPECT_TRUE(info_shows("Waiting...")) << "the panel shares the wait";
+    EXPECT_FALSE(info_shows("Join"));
+    click_in_info("Waiting...");
     click("Waiting for Telegram...");
     settle();
     EXPECT_EQ(server.requests("channels.joinChannel").size(), 1U);
@@ -385,7 +389,8 @@ TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywh
     EXPECT_FALSE(info_shows("Join"));
 }
 
-/// A join from the panel's own button says at once, greyed, that it waits, and takes no second click; once its answer
+/// A join from the panel's own button says at once, greyed, and in the bar, that it waits, and takes no second click
+/// from either; once its answer
 /// is given up on the panel offers Join again, and follows the join when the answer comes late.
 TEST_F(InfoPanelTest, AJoinFromThePanelWaitsVisiblyAndALateAnswerIsFollowed) {
     server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
@@ -398,6 +403,9 @@ TEST_F(InfoPanelTest, AJoinFromThePanelWaitsVisiblyAndALateAnswerIsFollowed) {
     await([&] { return info_shows("Waiting..."); });
     screenshot("panel_join_waits");
     EXPECT_FALSE(info_shows("Join"));
+    EXPECT_TRUE(shows("Waiting for Telegram...")) << "the bar shares the wait";
+    EXPECT_FALSE(shows("JOIN CHANNEL"));
+    click("Waiting for Telegram...");
     click_in_info("Waiting...");
     settle();
     EXPECT_EQ(server.requests("channels.joinChannel").size(), 1U);
