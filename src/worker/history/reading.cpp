@@ -3,11 +3,38 @@
 #include "worker/history/history.h"
 #include "worker/history/threads.h"
 #include "worker/peers/records.h"
+#include "worker/registry.h"
 #include "worker/request.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
+
+/// A read that did not reach the service, or got no answer: it goes again once the service has spoken since. Reading
+/// up to a message is the same however often it is done.
+struct OwedRead {
+    DialogIndex dialog = no_dialog;
+    uint64_t socket_serial = 0;
+    uint32_t frames = 0;
+
+    bool waits_for_the_service() const {
+        const MtpConnection& connection = main_connection();
+        return socket_serial == connection.socket_serial && frames == connection.session.recv_count;
+    }
+};
+
+thread_local std::vector<OwedRead> owed_reads;
+
+void owe_read(DialogIndex dialog) {
+    std::erase_if(owed_reads, [&](const OwedRead& owed) { return owed.dialog == dialog; });
+    owed_reads.push_back({dialog, main_connection().socket_serial, main_connection().session.recv_count});
+}
+
+void settle_read(DialogIndex dialog, const ApiStatus& status) {
+    if (status.rc == API_ERR_TRANSPORT)
+        owe_read(dialog);
+}
 
 void note_read(DialogEntry& row) {
     row.unread_count = 0;
@@ -16,36 +43,61 @@ void note_read(DialogEntry& row) {
 
 void read_thread(DialogIndex dialog, DialogEntry& row, const RawInputPeer& peer) {
     const ApiStatus status = api_messages_read_discussion(main_connection(), peer, row.thread_id, row.top_message);
-    if (!status.ok())
+    if (!status.ok()) {
+        settle_read(dialog, status);
         return worker_report("readDiscussion rc=%d", status.rc);
+    }
     note_read(row);
     wk_hist_counters(dialog, CounterChange::read_id, 0, row.top_message);
     if (row.topic_id != 0)
         worker_registry().on_topic_read.run(row.parent_index, row.topic_id, row.top_message);
 }
 
-void read_chat(DialogEntry& row, const RawInputPeer& peer) {
+void read_chat(DialogIndex dialog, DialogEntry& row, const RawInputPeer& peer) {
     if (row.unread_mark && api_messages_mark_dialog_unread(main_connection(), peer, false).ok())
         row.unread_mark = false;
     if (row.top_message <= row.read_inbox_max_id)
         return;
     const ApiStatus status = api_messages_read_history(main_connection(), peer, row.top_message);
-    if (!status.ok())
+    if (!status.ok()) {
+        settle_read(dialog, status);
         return worker_report("tg_read_history rc=%d", status.rc);
+    }
     note_read(row);
 }
 
-void tg_read_history(WorkerMsg& command) {
-    DialogEntry* row = worker_dialog(command.a);
-    if (!worker_connected() || !row || (!row->unread_mark && row->top_message <= row->read_inbox_max_id))
+void read_dialog(DialogIndex dialog) {
+    DialogEntry* row = worker_dialog(dialog);
+    if (!row || (!row->unread_mark && row->top_message <= row->read_inbox_max_id))
         return;
-    const DialogPeer resolved = wk_peer_input_peer(command.a);
+    if (!worker_connected())
+        return owe_read(dialog);
+    const DialogPeer resolved = wk_peer_input_peer(dialog);
     if (!resolved.ok())
         return worker_report("read: peer-Aufloesung rc=%d", resolved.rc);
     if (row->is_main_row())
-        read_chat(*row, resolved.peer);
+        read_chat(dialog, *row, resolved.peer);
     else if (wk_dlg_is_thread(*row))
-        read_thread(command.a, *row, resolved.peer);
+        read_thread(dialog, *row, resolved.peer);
+}
+
+void tg_read_history(WorkerMsg& command) {
+    std::erase_if(owed_reads, [&](const OwedRead& owed) { return owed.dialog == command.a; });
+    read_dialog(command.a);
+}
+
+void read_owed_again() {
+    if (owed_reads.empty() || !worker_connected() || worker_login_state() != LOGIN_IDLE || !worker_logged_in())
+        return;
+    std::vector<DialogIndex> due;
+    std::erase_if(owed_reads, [&](const OwedRead& owed) {
+        if (owed.waits_for_the_service())
+            return false;
+        due.push_back(owed.dialog);
+        return true;
+    });
+    for (const DialogIndex dialog : due)
+        read_dialog(dialog);
 }
 
 void post_views(DialogIndex dialog, int32_t message_id, const TlMessageViews& counters) {
@@ -118,6 +170,8 @@ void read_reached_mention(WorkerMsg& command) {
 
 void register_reading(WorkerRegistry& registry) {
     registry.on_command(WCMD_READ_HISTORY, tg_read_history);
+    registry.on_after_command.add(read_owed_again);
+    registry.on_dialogs_cleared.add([] { owed_reads.clear(); });
     registry.on_command(WCMD_GET_VIEWS, tg_get_views);
     registry.on_command(WCMD_UNREAD_MENTIONS, wk_hist_unread_mentions);
     registry.on_command(WCMD_UNREAD_MENTIONS_FROM, read_reached_mention);

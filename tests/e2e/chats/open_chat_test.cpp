@@ -53,6 +53,16 @@ protected:
         ASSERT_FALSE(messages().detached);
     }
 
+    /// A message from Jonas that the chat list counts as unread, while his chat is not open.
+    void jonas_writes_unread(std::string_view text) {
+        server.world()->send_text(peer("Jonas Weber"), robin, text);
+        await([&] {
+            const auto rows = gui_chat_rows();
+            return std::ranges::any_of(
+                rows, [](const ChatListRow* row) { return row->title == "Jonas Weber" && row->unread_count > 0; });
+        });
+    }
+
     bool service_knows_read(localdc::Id other) {
         const auto world = server.world();
         return world->users.at(robin).dialogs.at(other).read_inbox == *world->history(robin, other).rbegin();
@@ -678,6 +688,52 @@ TEST_F(OpenChatTest, AnOlderPageThatGotNoAnswerComesOnceTheServiceAnswers) {
     server.release_answers(); // the service speaks again
     await([&] { return messages().records.size() > loaded && !messages().older_pending; });
     EXPECT_FALSE(messages().at_beginning) << "the chat ends where the silence began";
+}
+
+/// A chat opened while the service holds back its history is read only once the history is on screen: its badge stays
+/// meanwhile, and the read goes once, when the history has come.
+TEST_F(OpenChatTest, AChatIsReadOnceItsHistoryIsShownNotWhenItIsOpened) {
+    const localdc::Id jonas = peer("Jonas Weber");
+    jonas_writes_unread("Are you awake?");
+    const size_t reads_before = server.requests("messages.readHistory").size();
+    server.mishandle_next("messages.getHistory", localdc::Mishap::hold_answer);
+    const size_t asked_before = server.requests("messages.getHistory").size();
+    click(row_of("Jonas Weber"));
+    await_request("messages.getHistory", asked_before + 1);
+    for (int step = 0; step < 30 && log_text().find("History fertig (rc=-1)") == std::string::npos; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    ASSERT_THAT(log_text(), testing::HasSubstr("History fertig (rc=-1)")) << "the program still waits for the service";
+    if (!messages().history_loaded) {
+        EXPECT_GT(gui_current_row()->unread_count, 0) << "the badge went while nothing was shown";
+        EXPECT_EQ(server.requests("messages.readHistory").size(), reads_before) << "read before anything was shown";
+        screenshot("read_waits_for_history");
+    }
+
+    server.release_answers(); // the service speaks again
+    await([&] { return messages().history_loaded; });
+    await([&] { return service_knows_read(jonas); });
+    await_worker();
+    settle();
+    EXPECT_EQ(gui_current_row()->unread_count, 0);
+    EXPECT_EQ(server.requests("messages.readHistory").size(), reads_before + 1);
+    screenshot("read_once_history_shown");
+}
+
+/// A read that got no answer goes again once the service speaks, without the chat being opened anew.
+TEST_F(OpenChatTest, AReadThatGotNoAnswerGoesAgainOnceTheServiceSpeaks) {
+    const localdc::Id jonas = peer("Jonas Weber");
+    jonas_writes_unread("Are you awake?");
+    const size_t reads_before = server.requests("messages.readHistory").size();
+    server.mishandle_next("messages.readHistory", localdc::Mishap::ignore);
+    open_jonas();
+    await_request("messages.readHistory", reads_before + 1);
+    for (int step = 0; step < 60 && server.requests("messages.readHistory").size() == reads_before + 1; ++step)
+        advance_for_worker(std::chrono::seconds(5));
+    await([&] { return service_knows_read(jonas); });
+    await_worker();
+    settle();
+    EXPECT_EQ(server.requests("messages.readHistory").size(), reads_before + 2);
+    EXPECT_EQ(gui_current_row()->unread_count, 0);
 }
 
 } // namespace

@@ -470,3 +470,54 @@ TEST_F(PublicHikersTest, AReportedReactionIsKeptAndThanked) {
 }
 
 } // namespace
+
+namespace {
+
+/// The same in a private chat, where the view has no pinned bar.
+class PrivateReactionPickerTest : public ReactionPickerTest {
+protected:
+    static constexpr std::string_view last_of_sam = "I'll put it in the car right now";
+
+    const CVChatMsg* shown_last_of_sam() {
+        for (const auto& record : gui_msglist_get(gui_current_chat())->records) {
+            if (record->text.starts_with(last_of_sam))
+                return record.get();
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(PrivateReactionPickerTest, TheChosenReactionShowsWithoutItsClock) {
+    open_chat("Sam Okafor", last_of_sam);
+    meanwhile([this] { click("React ..."); });
+    choose_in_picker(0);
+    right_click(ChatsTest::message_with(last_of_sam));
+    await([&] {
+        const CVChatMsg* shown = shown_last_of_sam();
+        return shown && !shown->change_waits
+               && std::ranges::any_of(shown->reactions, [](const ReactionEntry& entry) { return entry.chosen; });
+    });
+    screenshot("private_reaction_chosen");
+}
+
+/// A message that comes while the picker is open scrolls the history under it: the picker closes rather than point at
+/// another message, and nothing is sent.
+TEST_F(PrivateReactionPickerTest, ClosesWhenANewMessageMovesItsMessage) {
+    open_chat("Sam Okafor", last_of_sam);
+    const size_t sent_before = server.requests("messages.sendReaction").size();
+    meanwhile([this] { click("React ..."); });
+    meanwhile_when([this] { return picker_box().width > 0; },
+                   [this] {
+                       screenshot("picker_before_a_message_came");
+                       server.world()->send_text(sam, robin, "One more thing");
+                   });
+    // A picker that stayed open would hold the click's menu open, and the queued steps would wait for it in vain.
+    right_click(ChatsTest::message_with(last_of_sam));
+    await([&] { return view_shows("One more thing"); });
+    EXPECT_EQ(picker_box().width, 0);
+    screenshot("picker_closed_when_a_message_came");
+    await_worker();
+    EXPECT_EQ(server.requests("messages.sendReaction").size(), sent_before);
+}
+
+} // namespace

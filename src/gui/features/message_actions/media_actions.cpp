@@ -47,32 +47,35 @@ std::span<const EmojiNumber> reaction_choices() {
     return choices;
 }
 
-/// A reaction to the message from the standard ones; choosing one's own again takes it back, as a chip does.
+/// A reaction to the message from the standard ones; choosing one's own again takes it back, as a chip does. The
+/// picker stands beside the message, and closes when the message moves, as when a new one scrolls the history: it
+/// would point at another.
 void choose_reaction(const ActionTarget& target) {
     if (txt_emoji_count() == 0 || reaction_choices().empty())
         return;
     ChatView& view = *state.view;
-    const PickerCallbacks react{.emoji =
-                                    [&target](EmojiNumber emoji) {
-                                        CVText reaction;
-                                        txt_put_emoji(reaction, emoji);
-                                        const bool is_mine = std::ranges::any_of(
-                                            target.message.reactions, [&](const ReactionEntry& entry) {
-                                                return entry.chosen && entry.emoji == reaction;
-                                            });
-                                        if (session.send(SendReaction{.chat = target.chat,
-                                                                      .message = target.message.id,
-                                                                      .emoji = is_mine ? std::string() : reaction}))
-                                            message_change_waits(target.chat, target.message.id, true);
-                                        return true;
-                                    },
-                                .only = reaction_choices(),
-                                .program_goes_on = true};
+    const Rect message = view.get(MUIA_ChatView_ActionBox);
+    PickerCallbacks react{.emoji =
+                              [&target](EmojiNumber emoji) {
+                                  CVText reaction;
+                                  txt_put_emoji(reaction, emoji);
+                                  const bool is_mine =
+                                      std::ranges::any_of(target.message.reactions, [&](const ReactionEntry& entry) {
+                                          return entry.chosen && entry.emoji == reaction;
+                                      });
+                                  if (session.send(SendReaction{.chat = target.chat,
+                                                                .message = target.message.id,
+                                                                .emoji = is_mine ? std::string() : reaction}))
+                                      message_change_waits(target.chat, target.message.id, true);
+                                  return true;
+                              },
+                          .only = reaction_choices(),
+                          .program_goes_on = true};
     // Beside the message it reacts to; at the pointer when the message has gone out of sight meanwhile.
-    if (const Rect message = view.get(MUIA_ChatView_ActionBox); !message.empty())
-        emojiwin_open_beside(view, message, react);
-    else
-        emojiwin_open(view, {-1, 0}, react);
+    if (message.empty())
+        return emojiwin_open(view, {-1, 0}, react);
+    react.still_in_place = [&view, message] { return view.get(MUIA_ChatView_ActionBox) == message; };
+    emojiwin_open_beside(view, message, react);
 }
 
 /// The file is on the disk already: the worker only says where.

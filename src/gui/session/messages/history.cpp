@@ -54,6 +54,8 @@ void finish_history(WorkerMsg& event) {
             std::ranges::stable_sort(list->records, {}, &CVChatMsg::id);
         gui_chatview_refresh(chat, ListChange::new_chat);
         gui_jump_to_message_deferred(chat);
+        if (event.rc == 0 && gui_is_current_chat(chat))
+            gui_read_chat_if_active(chat);
     }
     gui_log(format_text("History fertig (rc=%ld)", event.rc));
 }

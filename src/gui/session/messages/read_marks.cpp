@@ -93,11 +93,14 @@ bool gui_user_is_looking() {
     return is_active(main_window().win_main) && !gui_is_locked() && !gui_login_page_shown();
 }
 
+/// The open chat is read once its messages are on screen: before its history has come the user has seen nothing.
 void gui_read_chat_if_active(DialogIndex chat) {
     ChatListRow* row = gui_chat_row(chat);
     const ChatMsgList* list = gui_msglist_get(chat);
-    const bool reads_older_messages = gui_is_current_chat(chat) && list->detached;
-    if (row && !reads_older_messages && gui_user_is_looking())
+    const bool is_open = gui_is_current_chat(chat) && list;
+    const bool shows_nothing_yet = is_open && (!list->history_loaded || list->history_pending);
+    const bool reads_older_messages = is_open && list->detached;
+    if (row && !shows_nothing_yet && !reads_older_messages && gui_user_is_looking())
         gui_read_chat(*row);
 }
 

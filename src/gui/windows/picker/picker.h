@@ -31,6 +31,9 @@ struct PickerCallbacks {
     /// is open, each worker event handled as it comes. Otherwise a handler could close the anchor's window, and what
     /// the callbacks hold, under the open picker: then the events that are not the picker's wait until it has closed.
     bool program_goes_on = false;
+    /// Asked on every pass of the picker's loop, with one: false closes the picker, as when what it was opened beside
+    /// has moved away from under it while the program went on.
+    std::function<bool()> still_in_place = {};
 };
 
 /// Opens the picker at the pointer for a negative x, else with its bottom right corner at `corner` (screen

@@ -125,6 +125,10 @@ void PickerPopup::loop() {
         } else {
             handle(*message);
         }
+        if (m_callbacks.still_in_place && !m_callbacks.still_in_place()) {
+            close();
+            return;
+        }
         if (m_redraw && !m_closed) {
             m_redraw = false;
             draw();
