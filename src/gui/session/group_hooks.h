@@ -48,6 +48,9 @@ inline Hook<void(const MembersPageEnd& end)> member_page_done;
 inline Hook<void()> open_spam_info;
 /// Every answer to a profile action, after the member editors have seen it.
 inline Hook<void(const ProfileActionDone& answer)> profile_action_done;
+/// A join of `chat` was sent, from the chat's bar or the panel's button: until its answer comes as a
+/// `profile_action_done`, each of them says that it waits and takes no click.
+inline Hook<void(DialogIndex chat)> join_sent;
 /// Reads a MemberStatus answer of `chat` into `states`. When it is about `pending`: with `edit` it opens the
 /// restrictions editor for him (to look only, for the creator and administrators); with `learn` it says whether he is
 /// known to be banned.

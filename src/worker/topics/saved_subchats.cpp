@@ -12,6 +12,7 @@
 #include "worker/protocol/records/chat_info.h"
 #include "worker/protocol/topics.h"
 #include "worker/request.h"
+#include "worker/session/heard_again.h"
 #include "worker/text/formats.h"
 #include "worker/text/previews.h"
 #include "worker/topics/topics.h"
@@ -30,6 +31,14 @@ constexpr size_t most_pinned = 100;
 
 /// According to the last load.
 thread_local int32_t pinned_count = 0;
+
+/// The last load got no answer, or could not be made without a connection: it is made again once the service has
+/// spoken since, a few times since it was last asked for.
+struct Unanswered {
+    DialogIndex dialog = no_dialog;
+    AskedAgainOnceHeard follower;
+};
+thread_local Unanswered unanswered;
 
 void fill_user(ChatListRow& row, PeerRef peer) {
     if (const TlUser* user = wk_peer_find_user(peer.id)) {
@@ -73,15 +82,23 @@ class SubchatLoad {
 public:
     explicit SubchatLoad(DialogIndex dialog) : m_dialog(dialog) {}
 
-    void run() {
+    /// Gives the result of the load: API_ERR_TRANSPORT when it went unanswered, which leaves the rows beyond those
+    /// that came as they were and their number unknown.
+    ApiResult run() {
         pinned_count = 0;
         const ApiStatus status = load_pages();
         worker_report_failure("getSavedDialogs", status);
         if (status.error == "SAVED_DIALOGS_UNSUPPORTED")
-            return post_done(subchats_unsupported, status);
-        worker_post_event(WEVT_LIST_ROW, {.a = m_dialog, .b = ListProblem::subchats_end, .rc = m_posted});
-        post_done(static_cast<uint32_t>(std::max(m_total, m_posted)), status);
+            post_done(subchats_unsupported, status);
+        else if (status.rc == API_ERR_TRANSPORT)
+            post_done(0, status);
+        else
+            finish(status);
+        return status.rc;
     }
+
+    /// The list could not be asked for: the GUI goes on waiting for it.
+    void post_unanswered() const { post_done(0, ApiStatus(API_ERR_TRANSPORT)); }
 
 private:
     ApiStatus load_pages() {
@@ -126,6 +143,11 @@ private:
         worker_post_event(WEVT_LIST_ROW, {.a = m_dialog, .data = wk_saved_subchat_row(subchat, &newest, m_posted++)});
     }
 
+    void finish(const ApiStatus& status) const {
+        worker_post_event(WEVT_LIST_ROW, {.a = m_dialog, .b = ListProblem::subchats_end, .rc = m_posted});
+        post_done(static_cast<uint32_t>(std::max(m_total, m_posted)), status);
+    }
+
     void post_done(uint32_t value, const ApiStatus& status) const {
         worker_post_event(WEVT_LIST_DONE, {.a = m_dialog, .b = subchat_list_mark | value, .rc = status.rc});
     }
@@ -136,9 +158,30 @@ private:
     int32_t m_total = 0;
 };
 
+/// Without a connection, or an answer, the GUI hears that the list waits, and it is loaded once the service speaks.
+void load_subchats(DialogIndex dialog) {
+    if (!worker_dialog(dialog))
+        return;
+    SubchatLoad load(dialog);
+    bool silent = !worker_connected() || !wk_peer_self_user();
+    if (silent)
+        load.post_unanswered();
+    else
+        silent = load.run() == API_ERR_TRANSPORT;
+    unanswered.dialog = silent ? dialog : no_dialog;
+    unanswered.follower.note(silent);
+}
+
 void wk_forum_get_saved_dialogs(DialogIndex dialog) {
-    if (worker_connected() && worker_dialog(dialog) && wk_peer_self_user())
-        SubchatLoad(dialog).run();
+    unanswered.follower.restart();
+    load_subchats(dialog);
+}
+
+void load_what_went_unanswered() {
+    if (unanswered.dialog == no_dialog || !unanswered.follower.take_try())
+        return;
+    worker_report("getSavedDialogs: erneut, der Dienst spricht wieder");
+    load_subchats(unanswered.dialog);
 }
 
 /// The sub-chat that a command's text names by kind and id, if the command can be performed.
@@ -261,4 +304,6 @@ void register_saved_subchats(WorkerRegistry& registry) {
     registry.on_command(WCMD_PIN_SUBCHAT, pin_subchat);
     registry.on_command(WCMD_REORDER_SUBCHATS, reorder_subchats);
     registry.on_saved_chat_shown.add(wk_forum_get_saved_dialogs);
+    registry.on_after_command.add(load_what_went_unanswered);
+    registry.on_dialogs_cleared.add([] { unanswered = {}; });
 }

@@ -1,8 +1,11 @@
 #include "e2e/chats/chats_test.h"
 #include "gui/chat/tabs/folder_tabs.h"
+#include "gui/session/account/account.h"
 #include "gui/session/chats/chats.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace {
 
@@ -203,6 +206,53 @@ TEST_F(ChatListTest, ARefusedPinOfASavedSubchatIsToldWithItsReason) {
         await([&] { return !told.empty(); });
         EXPECT_THAT(told, testing::HasSubstr(expected));
         EXPECT_TRUE(server.world()->users.at(robin).pinned_saved.empty());
+    }
+}
+
+/// Saved Messages opened while the service is silent, or away, says that its sub-chats load rather than that there
+/// are none, and lists them once the service speaks again, on the same connection or on a new one, with nothing more
+/// asked for by the user.
+TEST_F(ChatListTest, SavedSubchatsAskedForDuringALossComeOnceTheServiceSpeaks) {
+    const struct {
+        std::string_view loss;
+        std::function<void()> lose;
+        std::function<void()> come_back;
+    } losses[] = {
+        {"the service is silent, and speaks again on the same connection",
+         [&] {
+             server.faults()->stall = true;
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(30s);
+         },
+         [&] { server.faults()->stall = false; }},
+        {"the connection drops, and a new one is made",
+         [&] {
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(1s);
+         },
+         [&] {
+             server.faults()->refuse_connections = false;
+             clock().advance(30s); // the back-off ends
+         }},
+    };
+    const auto in_info = [&](std::string_view text) { return shows_in(main_window().info_list, text); };
+    for (const auto& [loss, lose, come_back] : losses) {
+        SCOPED_TRACE(loss);
+        click_tab("All chats");
+        open_chat("Maya Lindqvist", "cinnamon buns");
+        lose();
+        click_tab("Saved");
+        await([&] { return in_info("Saved Messages") && in_info("Loading..."); });
+        await_worker();
+        EXPECT_FALSE(in_info("0 chats"));
+        EXPECT_FALSE(in_info("Field Notes"));
+        screenshot("saved_waits");
+
+        come_back();
+        await([&] { return in_info("Field Notes") && in_info("chats") && !in_info("Loading..."); });
+        EXPECT_FALSE(in_info("0 chats"));
     }
 }
 

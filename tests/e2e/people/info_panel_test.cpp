@@ -1,12 +1,14 @@
 #include "core/service_settings.h"
 #include "e2e/people/people_test.h"
 #include "gui/kit/chat_picker/picker_state.h"
+#include "gui/session/account/account.h"
 #include "gui/widgets/list_panel/list_panel.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "support/ui/qr_reader.h"
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -122,6 +124,51 @@ TEST_F(InfoPanelTest, AProfileOpenedOfflineComesOnceTheConnectionIsBack) {
     server.faults()->refuse_connections = false;
     clock().advance(30s); // the back-off ends
     await([&] { return info_shows("+1 555 0101"); });
+}
+
+/// A chat opened first while the service is silent, or away, and the chat loaded before it and opened again, show in
+/// the panel what their rows know, their names, with a sign that the rest loads, never an empty panel; their profiles
+/// fill the panel once the service speaks again.
+TEST_F(InfoPanelTest, APanelOpenedDuringALossShowsTheRowAndFillsOnceTheServiceSpeaks) {
+    const struct {
+        std::string_view loss;
+        std::function<void()> lose;
+        std::function<void()> come_back;
+    } losses[] = {
+        {"the service is silent, and speaks again on the same connection",
+         [&] {
+             server.faults()->stall = true;
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(30s);
+         },
+         [&] { server.faults()->stall = false; }},
+        {"the connection drops, and a new one is made",
+         [&] {
+             server.faults()->refuse_connections = true;
+             server.drop_connections();
+             for (int tick = 0; tick < 4 && gui_is_connected(); ++tick)
+                 advance_for_worker(1s);
+         },
+         [&] {
+             server.faults()->refuse_connections = false;
+             clock().advance(30s); // the back-off ends
+         }},
+    };
+    for (const auto& [loss, lose, come_back] : losses) {
+        SCOPED_TRACE(loss);
+        lose();
+        for (const auto& [chat, phone] : {std::pair{"Sam Okafor", "+1 555 0101"}, {"Maya Lindqvist", "+1 555 0110"}}) {
+            click(row_of(chat));
+            await([&] { return info_shows(chat) && info_shows("Loading..."); });
+            EXPECT_FALSE(info_shows(phone));
+        }
+        screenshot("panel_waits");
+        come_back();
+        await([&] { return info_shows("+1 555 0110") && !info_shows("Loading..."); });
+        open_chat("Sam Okafor", "Do you still have my head torch?");
+        await([&] { return info_shows("+1 555 0101"); });
+        open_chat("Maya Lindqvist", "cinnamon buns");
+    }
 }
 
 /// A contact shared while there is no connection is taken at once: its card waits in the chat it goes to, whose row
@@ -342,8 +389,9 @@ TEST_F(InfoPanelTest, AJoinWithoutAnAnswerIsToldAsUncertain) {
     await([&] { return view_shows("Telegram did not answer: it is not known whether you joined."); });
 }
 
-/// A join from the bar says at once that it waits and takes no second click; its answer, come after the box that
-/// told it as unknown, is then followed by the bar and by the panel alike (before, the panel went on offering Join).
+/// A join from the bar says at once, there and in the panel, that it waits and takes no second click; its answer, come
+/// after the box that told it as unknown, is then followed by the bar and by the panel alike (before, the panel went on
+/// offering Join).
 TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywhere) {
     server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
     open_chat("Sam Okafor", "@nightsky");
@@ -355,6 +403,9 @@ TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywh
     await([&] { return shows("Waiting for Telegram..."); });
     screenshot("join_waits");
     EXPECT_FALSE(shows("JOIN CHANNEL"));
+    EXPECT_TRUE(info_shows("Waiting...")) << "the panel shares the wait";
+    EXPECT_FALSE(info_shows("Join"));
+    click_in_info("Waiting...");
     click("Waiting for Telegram...");
     settle();
     EXPECT_EQ(server.requests("channels.joinChannel").size(), 1U);
@@ -365,7 +416,8 @@ TEST_F(InfoPanelTest, AJoinFromTheBarWaitsVisiblyAndALateAnswerIsFollowedEverywh
     EXPECT_FALSE(info_shows("Join"));
 }
 
-/// A join from the panel's own button says at once, greyed, that it waits, and takes no second click; once its answer
+/// A join from the panel's own button says at once, greyed, and in the bar, that it waits, and takes no second click
+/// from either; once its answer
 /// is given up on the panel offers Join again, and follows the join when the answer comes late.
 TEST_F(InfoPanelTest, AJoinFromThePanelWaitsVisiblyAndALateAnswerIsFollowed) {
     server.world()->send_text(peer("Sam Okafor"), robin, "Have a look at @nightsky");
@@ -378,6 +430,9 @@ TEST_F(InfoPanelTest, AJoinFromThePanelWaitsVisiblyAndALateAnswerIsFollowed) {
     await([&] { return info_shows("Waiting..."); });
     screenshot("panel_join_waits");
     EXPECT_FALSE(info_shows("Join"));
+    EXPECT_TRUE(shows("Waiting for Telegram...")) << "the bar shares the wait";
+    EXPECT_FALSE(shows("JOIN CHANNEL"));
+    click("Waiting for Telegram...");
     click_in_info("Waiting...");
     settle();
     EXPECT_EQ(server.requests("channels.joinChannel").size(), 1U);

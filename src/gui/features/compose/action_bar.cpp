@@ -32,7 +32,8 @@ struct ActionBar {
     bool operator==(const ActionBar&) const = default;
 } shown_bar;
 
-/// The chat whose join the bar asked for, until its answer: its bar says that it waits, and takes no clicks.
+/// The chat whose join was asked for, from the bar or the panel, until its answer: its bar says that it waits, and
+/// takes no clicks.
 DialogIndex join_waits = no_dialog;
 
 /// The main window's parts, from when it is built.
@@ -124,10 +125,8 @@ void press_action_bar() {
         run_info_action(MemberAction::toggle_block, *chat);
         break;
     case BarAction::join:
-        if (join_waits != chat->id && session.send(JoinChat{.chat = chat->id})) {
-            join_waits = chat->id;
-            gui_compose_bar_mode();
-        }
+        if (join_waits != chat->id && session.send(JoinChat{.chat = chat->id}))
+            join_sent(chat->id);
         break;
     case BarAction::open_source:
         open_source_of(*chat);
@@ -149,6 +148,12 @@ void connect_action_bar(const MainWindow& window) {
     parts.button->on(MUIA_PanelButton_IconClicked, raises(RID_ACTION_BAR_ICON));
 }
 
+/// A join sent from the bar or from the panel waits in both.
+void show_join_waiting(DialogIndex chat) {
+    join_waits = chat;
+    gui_compose_bar_mode();
+}
+
 /// Joined or not, the bar then follows the chat's row.
 void take_join_answer(const ProfileActionDone& answer) {
     if (answer.action != ProfileAction::join || answer.chat != join_waits)
@@ -162,6 +167,7 @@ void take_join_answer(const ProfileActionDone& answer) {
 void register_action_bar(Registry& app) {
     app.owns(shown_bar);
     app.owns(join_waits);
+    app.on(join_sent, show_join_waiting);
     app.on(profile_action_done, take_join_answer);
     app.owns(parts);
     on_main_window(app, connect_action_bar);

@@ -1,6 +1,7 @@
 // The worker's answers about a chat: its profile, members, description and counts.
 
 #include "base/ascii.h"
+#include "core/service_results.h"
 #include "gui/app/registry.h"
 #include "gui/chat/list/chat_list.h"
 #include "gui/features/info_panel/parts.h"
@@ -23,6 +24,7 @@ struct {
     MediaCounts media_counts{};
     bool subchats_pending = false;
     bool subchats_stale = false; ///< They have changed again since they were asked for.
+    bool profile_heard = false;  ///< The panel shows the worker's profile of its chat, not only the chat's row.
 } state;
 
 ChatList& list() {
@@ -39,14 +41,27 @@ ChatListRow* profile_of(DialogIndex chat) {
     return profile && profile->id == chat ? profile : nullptr;
 }
 
+/// Saved Messages with sub-chats, whose number the sub-chat list brings.
+bool counts_subchats(const ChatListRow& profile) {
+    return profile.has(RowFlag::saved_messages) && !profile.has(RowFlag::self)
+           && profile.member_count != without_subchats;
+}
+
 void take_profile(ChatInfo& answer) {
     const DialogIndex chat = answer.chat;
     std::unique_ptr<ChatListRow> profile = std::move(answer.profile);
     if (!profile)
         return;
+    if (counts_subchats(*profile)) {
+        // The sub-chats follow the profile: until they have come their number is unknown, not none.
+        profile->member_count = unknown_count;
+        state.subchats_pending = true;
+    }
     chat_profile_arrived(chat, *profile);
     if (!is_info_chat(chat))
         return;
+    state.profile_heard = true;
+    list().set(MUIA_ChatList_EmptyText, "");
     if (gui_is_current_chat(chat) && !profile->has(RowFlag::self) && !gui_list_is_active(chat))
         info_parts().chat_header->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(*profile));
     info_mark_join_waiting(*profile);
@@ -95,9 +110,21 @@ void gui_info_members_event(ProfileListRow& answer) {
         list().set(MUIA_ChatList_EmptyText, problem_text(problem, answer.error));
 }
 
+/// The sub-chats did not come for want of an answer: the worker loads them once the service speaks, and the panel
+/// says meanwhile that they load.
+void wait_for_subchats(DialogIndex chat) {
+    if (ChatListRow* profile = profile_of(chat); profile && counts_subchats(*profile)) {
+        profile->member_count = unknown_count;
+        list().call(MUIM_ChatList_UpdateChat, chat);
+    }
+}
+
 void finish_list(ProfileListDone& done) {
     const int32_t total = done.total;
-    if (is_info_chat(done.chat))
+    const bool subchats_unanswered = total < 0 && done.rc == API_ERR_TRANSPORT;
+    if (is_info_chat(done.chat) && subchats_unanswered)
+        wait_for_subchats(done.chat);
+    else if (is_info_chat(done.chat))
         list().call(MUIM_ChatList_SetProfileValue, total);
     if (gui_is_current_chat(done.chat) && total > 0)
         info_parts().chat_header->call(MUIM_ChatList_SetProfileValue, total);
@@ -198,10 +225,26 @@ void register_info_contents(Registry& app) {
     app.on(bot_info_arrived, take_bot_info);
 }
 
+void info_show_known_profile(const ChatListRow* row) {
+    state.profile_heard = false;
+    state.subchats_pending = false;
+    if (!row)
+        return;
+    auto profile = std::make_unique<ChatListRow>(*row);
+    if (counts_subchats(*profile))
+        profile->member_count = unknown_count;
+    info_mark_join_waiting(*profile);
+    list().call(MUIM_ChatList_SetProfile, std::move(profile));
+    list().set(MUIA_ChatList_EmptyText, cat_text(Text::loading));
+}
+
+bool info_profile_heard() {
+    return state.profile_heard;
+}
+
 void gui_saved_dialogs_request() {
     const ChatListRow* profile = profile_of(gui_info_chat());
-    if (!profile || !profile->has(RowFlag::saved_messages) || profile->has(RowFlag::self)
-        || profile->member_count == without_subchats)
+    if (!profile || !counts_subchats(*profile))
         return;
     if (state.subchats_pending)
         state.subchats_stale = true;

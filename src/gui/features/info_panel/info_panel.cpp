@@ -196,7 +196,7 @@ void register_info_panel(Registry& app) {
     app.on(chat_closed, follow_open_chat);
     // A profile asked for while the connection was down never came; it is asked for again once it is back.
     app.on(connection_changed, [](bool connected) {
-        if (connected && state.chat != no_dialog && !list().call(MUIM_ChatList_GetProfile))
+        if (connected && state.chat != no_dialog && !info_profile_heard())
             gui_info_reload();
     });
     register_info_contents(app);
@@ -240,7 +240,9 @@ void gui_info_reload() {
         return;
     const ChatListRow* row = gui_chat_row(state.chat);
     const bool is_account = info_shows_own_profile() || (row && row->has(RowFlag::saved_messages));
-    session.send(ChatInfoWanted{.chat = state.chat, .as_user = state.other_profile && is_account});
+    const bool as_user = state.other_profile && is_account;
+    info_show_known_profile(as_user ? nullptr : row); // the own profile looks unlike the chat's row
+    session.send(ChatInfoWanted{.chat = state.chat, .as_user = as_user});
 }
 
 void gui_close_peer_search() {

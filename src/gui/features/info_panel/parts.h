@@ -67,6 +67,11 @@ void info_join(const ChatListRow& profile);
 /// A profile that comes while its chat's join waits shows that it does.
 void info_mark_join_waiting(ChatListRow& profile);
 
+/// Until the worker's profile of the panel's chat comes, the panel shows what the chat's row knows, `row` when there is
+/// one, and says that the rest loads; a profile that has not come is asked for again once the connection is back.
+void info_show_known_profile(const ChatListRow* row);
+bool info_profile_heard();
+
 /// The bot whose unblocking restarts it, once, or `no_dialog`.
 DialogIndex take_restarting_bot(DialogIndex chat);
 

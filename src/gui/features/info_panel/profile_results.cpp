@@ -24,7 +24,7 @@
 
 namespace {
 
-/// The chat whose join the panel's button asked for, until its answer.
+/// The chat whose join was asked for, from the panel's button or the chat's bar, until its answer.
 DialogIndex join_waits = no_dialog;
 
 ChatList& list() {
@@ -219,10 +219,8 @@ void take_answer(const ProfileActionDone& answer) {
 } // namespace
 
 void info_join(const ChatListRow& profile) {
-    if (profile.id == join_waits || !session.send(JoinChat{.chat = profile.id}))
-        return;
-    join_waits = profile.id;
-    show_join_waiting(profile.id, true);
+    if (profile.id != join_waits && session.send(JoinChat{.chat = profile.id}))
+        join_sent(profile.id);
 }
 
 void info_mark_join_waiting(ChatListRow& profile) {
@@ -231,6 +229,10 @@ void info_mark_join_waiting(ChatListRow& profile) {
 
 void register_profile_results(Registry& app) {
     app.owns(join_waits);
+    app.on(join_sent, [](DialogIndex chat) {
+        join_waits = chat;
+        show_join_waiting(chat, true);
+    });
     app.on(profile_action_done, take_answer);
     app.on<PeerBlockChanged>(follow_block_change);
 }
