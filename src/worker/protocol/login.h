@@ -49,6 +49,10 @@ constexpr bool session_failure_passes(SessionFailure failure) {
            || failure == SessionFailure::configuration || failure == SessionFailure::chat_list_lost;
 }
 
+/// In the `a` of a WEVT_CONNECTED that reports a failure: whether a login was stored. Without one the login page
+/// shows, and tries again when the user goes on.
+enum class StoredLogin : int32_t { kept = 0, none = 1 };
+
 /// How a login code was sent.
 enum class CodeType : int32_t { app = 0, sms = 1, call = 2, other = 3 };
 

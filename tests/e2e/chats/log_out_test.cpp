@@ -107,6 +107,29 @@ TEST_F(LogOutTest, ALogOutWithoutAnAnswerSaysTheSessionMayStayActive) {
     EXPECT_FALSE(file_exists("outbox.bin") || file_exists("drafts.bin"));
 }
 
+/// The start after a log-out that the service did not answer has no login, and shows the welcome page also while the
+/// service stays away; once it is back, the login goes through from there.
+TEST_F(LogOutTest, TheStartAfterALogOutWithoutTheServiceShowsTheWelcomePage) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("Telegram did not answer"); }, [&] { press_key(RAWKEY_RETURN); });
+    app_return_id(RID_LOG_OUT);
+    wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
+    await_worker();
+    EXPECT_TRUE(shows("Start Messaging"));
+    EXPECT_FALSE(list_shows("Connecting to Telegram"));
+
+    server.faults()->refuse_connections = false;
+    click("Start Messaging");
+    click("Log in using phone number");
+    type("5550100\n");
+    await_no_text("Your Phone Number");
+    type("22222");
+    wait_until([&] { return list_shows("Maya Lindqvist"); }, "the chats after a new login");
+}
+
 /// A full disk that keeps the key file from losing its passcode at a log-out is told, with what it leaves: nothing of
 /// the account, and a passcode that the next start asks for, where a log-out starts without one once there is room.
 TEST_F(LogOutTest, APasscodeThatAFullDiskKeepsAtALogOutIsTold) {
