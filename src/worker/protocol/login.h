@@ -53,6 +53,10 @@ constexpr bool session_failure_passes(SessionFailure failure) {
 /// shows, and tries again when the user goes on.
 enum class StoredLogin : int32_t { kept = 0, none = 1 };
 
+/// The `a` of WCMD_LOGOUT. Unless the user agreed to drop what waits to be sent, a log-out that finds messages or
+/// edits waiting does nothing and answers WEVT_LOGGED_OUT with their number in `a`.
+enum class LogOutMode : int32_t { keep_unsent = 0, drop_unsent = 1 };
+
 /// How a login code was sent.
 enum class CodeType : int32_t { app = 0, sms = 1, call = 2, other = 3 };
 

@@ -172,6 +172,8 @@ void register_session(Registry& app) {
     app.on_event(WEVT_CONNECTION, take_connection_state);
     app.on_event(WEVT_SELF, take_own_row);
     app.on_event(WEVT_LOGGED_OUT, [](WorkerMsg& event) {
+        if (!log_out_answered(event.a))
+            return;
         // The login is gone here either way; without the service's word its session may still be valid there.
         if (event.rc == API_ERR_TRANSPORT)
             gui_notice(main_window().win_main, cat_text(Text::log_out_unanswered));
