@@ -113,7 +113,11 @@ void Dispatcher::replay(const Json& change) {
         login.connection = request.connection;
     request.user = login.user;
     perform(request);
-    m_world.outbox.clear(); // the clients had their updates before the stop
+    // The clients had their updates before the stop, under the numbers that these rounds took then.
+    for (const Delivery& delivery : std::exchange(m_world.outbox, {})) {
+        if (delivery.key_id == 0 && is_sequenced(delivery.event.update))
+            m_world.seq_for(delivery.user);
+    }
     m_world.end_round();
 }
 
@@ -196,9 +200,10 @@ void Dispatcher::deliver(const SessionId& caller) {
         };
         m_endpoint.push_objects(is_listener, {container});
         // The calling session is not told what it did itself; when its answer did not carry the round's number, an
-        // empty container does, so that the next one is not taken for a gap.
+        // empty container does, so that the next one is not taken for a gap. Only when the login is the caller's: the
+        // number belongs to this login's user, and another user's session would take it for its own.
         const int32_t seq = container.value("seq", 0);
-        if (seq != 0 && !m_world.answered(login.user)) {
+        if (seq != 0 && key_id == caller.key_id && !m_world.answered(login.user)) {
             m_endpoint.push_objects([&, key = key_id](const SessionId& session) { return session == caller; },
                                     {View(m_world, login.user).updates({}, seq)});
         }

@@ -144,10 +144,10 @@ ApiStatus api_messages_send_multi_media(MtpConnection& connection, const RawInpu
 }
 
 ApiStatus api_messages_send_media_contact(MtpConnection& connection, const RawInputPeer& peer,
-                                          const PhoneContact& contact, int32_t reply_to_id) {
+                                          const PhoneContact& contact, int32_t reply_to_id, uint64_t random_id) {
     TlWriter media{tl_id::input_media_contact};
     media.string(contact.phone).string(contact.first_name).string(contact.last_name).string(""); // vcard
-    return api_messages_send_media(connection, peer, media, reply_to_id);
+    return api_messages_send_media(connection, peer, media, reply_to_id, {}, random_id);
 }
 
 ApiStatus api_messages_send_media_sticker(MtpConnection& connection, const RawInputPeer& peer,

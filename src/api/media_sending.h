@@ -40,8 +40,9 @@ ApiStatus api_messages_send_multi_media(MtpConnection& connection, const RawInpu
                                         std::span<const AlbumItem> items, int32_t reply_to_id, std::string_view caption,
                                         std::span<const uint64_t> random_ids = {});
 
+/// Under `random_id`, or for 0 under a fresh one.
 ApiStatus api_messages_send_media_contact(MtpConnection& connection, const RawInputPeer& peer,
-                                          const PhoneContact& contact, int32_t reply_to_id);
+                                          const PhoneContact& contact, int32_t reply_to_id, uint64_t random_id = 0);
 
 /// Under `random_id`, or for 0 under a fresh one.
 ApiStatus api_messages_send_media_sticker(MtpConnection& connection, const RawInputPeer& peer,

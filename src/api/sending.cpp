@@ -131,12 +131,15 @@ ApiStatus api_messages_edit_message(MtpConnection& connection, const RawInputPee
 }
 
 ApiStatus api_messages_forward_messages(MtpConnection& connection, const RawInputPeer& from,
-                                        std::span<const int32_t> ids, const RawInputPeer& to) {
-    if (ids.empty() || ids.size() > forward_messages_max)
+                                        std::span<const int32_t> ids, const RawInputPeer& to,
+                                        std::span<const uint64_t> given_ids) {
+    if (ids.empty() || ids.size() > forward_messages_max || (!given_ids.empty() && given_ids.size() != ids.size()))
         return API_ERR_BAD_ARG;
     Bytes random_ids(ids.size() * sizeof(uint64_t));
-    if (!cv_random(random_ids))
+    if (given_ids.empty() && !cv_random(random_ids))
         return API_ERR_RANDOM;
+    for (size_t index = 0; index < given_ids.size(); ++index)
+        store_le(ByteSpan(random_ids), index * sizeof(uint64_t), given_ids[index]);
 
     namespace bit = tl_flag::messages_forward_messages;
     const SendOptions& options = send_options();

@@ -45,8 +45,10 @@ ApiStatus api_messages_edit_message(MtpConnection& connection, const RawInputPee
 
 inline constexpr size_t forward_messages_max = 100;
 
+/// Under `random_ids`, one for each id, or without them under fresh ones.
 ApiStatus api_messages_forward_messages(MtpConnection& connection, const RawInputPeer& from,
-                                        std::span<const int32_t> ids, const RawInputPeer& to);
+                                        std::span<const int32_t> ids, const RawInputPeer& to,
+                                        std::span<const uint64_t> random_ids = {});
 ApiStatus api_messages_forward_messages_simple(MtpConnection& connection, const RawInputPeer& from, int32_t message_id,
                                                const RawInputPeer& to);
 

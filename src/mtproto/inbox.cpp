@@ -105,7 +105,7 @@ void Inbox::deliver(ByteView body, uint64_t packet_msg_id, const Handler& handle
     }
 
     if (rpc_is_updates_ctor(ctor_of(body)))
-        return rpc_handle_updates(m_connection, body);
+        return rpc_handle_updates(m_connection, body, UpdatesOrigin::pushed);
     if (ctor_of(body) == tl_id::bad_server_salt)
         take_new_salt(m_connection.session, body, packet_msg_id);
     if (ctor_of(body) == tl_id::bad_server_salt || ctor_of(body) == tl_id::bad_msg_notification)

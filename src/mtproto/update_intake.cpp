@@ -222,7 +222,8 @@ TlUpdates decode_slice(MtpConnection& connection, ByteView body, size_t skip) {
 enum class SeqOrder {
     unnumbered, ///< seq 0: its updates are ordered by their pts, if at all
     in_turn,    ///< the next one, or the first since the state is not known yet
-    repeat,     ///< taken before, or told by a difference since
+    partly_new, ///< it starts at or below `seq` but ends above it
+    repeat,     ///< taken before, or told by a difference since; or `seq` is wrong
     gap,        ///< some numbers before it never came
 };
 
@@ -231,7 +232,37 @@ SeqOrder order_of(const MtpConnection& connection, const TlUpdates& container) {
         return SeqOrder::unnumbered;
     if (!connection.state_valid || container.seq_start == connection.seq + 1)
         return SeqOrder::in_turn;
-    return container.seq_start <= connection.seq ? SeqOrder::repeat : SeqOrder::gap;
+    if (container.seq_start > connection.seq)
+        return SeqOrder::gap;
+    return container.seq > connection.seq ? SeqOrder::partly_new : SeqOrder::repeat;
+}
+
+/// Whether the update's pts says that it was applied before. One that no pts orders cannot tell.
+bool old_by_pts(const MtpConnection& connection, const TlUpdate& update) {
+    if (!advances_a_sequence(update))
+        return false;
+    if (update.pts_peer.kind != PeerKind::channel)
+        return connection.pts > 0 && update.pts <= connection.pts;
+    const DialogEntry* dialog = connection.dialogs.find(update.pts_peer);
+    return dialog && dialog->channel_pts > 0 && update.pts <= dialog->channel_pts;
+}
+
+/// Which updates of a container to take, by where it stands and whence it came.
+bool is_taken(const MtpConnection& connection, const TlUpdate& update, SeqOrder order, UpdatesOrigin origin) {
+    switch (order) {
+    case SeqOrder::unnumbered:
+    case SeqOrder::in_turn:
+    case SeqOrder::gap:
+        return true;
+    case SeqOrder::partly_new:
+        return !old_by_pts(connection, update);
+    case SeqOrder::repeat:
+        // The answer to our own call is told once, so what it carries is new unless its pts say otherwise; a push
+        // that looks old brings only what its pts show to be new.
+        return origin == UpdatesOrigin::answer ? !old_by_pts(connection, update)
+                                               : advances_a_sequence(update) && !old_by_pts(connection, update);
+    }
+    return true;
 }
 
 bool starts_with_login_token(ByteView body) {
@@ -254,7 +285,7 @@ bool rpc_is_updates_ctor(uint32_t ctor) {
     return std::find(family.begin(), family.end(), ctor) != family.end();
 }
 
-void rpc_handle_updates(MtpConnection& connection, ByteView updates) {
+void rpc_handle_updates(MtpConnection& connection, ByteView updates, UpdatesOrigin origin) {
     if (updates.size() < sizeof(uint32_t))
         return;
     if (starts_with_login_token(updates))
@@ -266,22 +297,29 @@ void rpc_handle_updates(MtpConnection& connection, ByteView updates) {
 
     TlUpdates slice = decode_slice(connection, updates, 0);
     const SeqOrder order = order_of(connection, slice);
-    if (order == SeqOrder::repeat)
-        return;
     // The difference that a gap asks for moves `seq` on; what the container brings is taken meanwhile, since the
     // pts of its updates keep their own order.
     if (order == SeqOrder::gap)
         connection.need_difference = true;
+    bool any_taken = false;
     for (size_t taken = 0;; slice = decode_slice(connection, updates, taken)) {
         cache_named_users(connection, slice);
-        for (const TlUpdate& update : slice.updates)
+        for (const TlUpdate& update : slice.updates) {
+            if (!is_taken(connection, update, order, origin))
+                continue;
             take_update(connection, update);
+            any_taken = true;
+        }
         taken += slice.updates.size();
         if (!slice.truncated)
             break;
     }
+    // A container that looks old and still brings something new, or that answers a call of ours made since, says
+    // that `seq` went wrong: the difference sets it again.
+    if (order == SeqOrder::repeat && (any_taken || origin == UpdatesOrigin::answer))
+        connection.need_difference = true;
     connection.date = std::max(connection.date, slice.date);
-    if (order == SeqOrder::in_turn)
+    if (order == SeqOrder::in_turn || order == SeqOrder::partly_new)
         connection.seq = std::max(connection.seq, slice.seq);
 }
 

@@ -124,78 +124,6 @@ protected:
                       {.screen_size = {1280, 860}, .scale_percent = GetParam().percent, .pinned = true}) {}
 };
 
-TEST_P(SmallScreenTest, TheInfoPanelOpensWhenAskedForAndItsButtonTellsWhetherItIsOpen) {
-    log_in();
-    await_text("Weekend Hikers");
-    resize_window({1280, 830});
-    click("Sam Okafor");
-    await_worker();
-    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
-    const auto shows_chat = [&] { return main_window().chat_view->is_shown(); };
-    const auto lit = [&] { return static_cast<bool>(main_window().chat_header->get(MUIA_ChatList_InfoShown)); };
-    if (shows_info())
-        click(main_window().chat_header);
-    ASSERT_FALSE(shows_info());
-    EXPECT_FALSE(lit());
-    const int column_width = box_of(main_window().chat_column).width;
-
-    // Asked for, the panel opens: beside the chat where the two fit, the chat list giving up its width first if it
-    // must, and otherwise in the chat's place.
-    click(main_window().chat_header);
-    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
-    ASSERT_TRUE(shows_info());
-    const Rect info = box_of(main_window().info_panel);
-    const int least_info = main_window().info_panel->min_max().width.min;
-    const int least_chat = main_window().chat_area_pages->min_max().width.min;
-    const int least_column = main_window().chat_column->min_max().width.min;
-    const int room = box_of(main_window().right_group).width + column_width - least_column;
-    const bool has_room = room >= least_chat + main_window().info_divider->min_max().width.min + least_info;
-    EXPECT_EQ(shows_chat(), has_room);
-    screenshot(std::string("info_panel_on_a_small_screen_") + GetParam().name);
-    if (has_room) {
-        EXPECT_TRUE(lit()) << "the button is lit while the panel is in sight";
-        EXPECT_LE(box_of(main_window().chat_view).right(), info.x);
-        EXPECT_GE(box_of(main_window().chat_view).width, least_chat);
-        click(main_window().chat_header);
-        EXPECT_FALSE(shows_info());
-        EXPECT_FALSE(lit());
-        EXPECT_EQ(box_of(main_window().chat_column).width, column_width) << "the chat list has its width back";
-        return;
-    }
-    // In the chat's place, the panel fills the room beside the chat list, which keeps its width, and its own close
-    // icon brings the chat back.
-    EXPECT_EQ(info.width, box_of(main_window().right_group).width);
-    EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
-    click(point_in(main_window().info_list, info.width - font_scaled(20), font_scaled(24)));
-    EXPECT_FALSE(shows_info());
-    EXPECT_TRUE(shows_chat());
-    EXPECT_FALSE(lit());
-
-    // A chat that opens comes to the front of a panel in its place, which then waits out of sight.
-    click(main_window().chat_header);
-    ASSERT_TRUE(shows_info());
-    click("Family");
-    await_worker();
-    EXPECT_TRUE(shows_chat());
-    EXPECT_FALSE(shows_info());
-    EXPECT_FALSE(lit());
-    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
-
-    // A little wider, the chat list gives up some of its width, so that the panel stands beside the chat.
-    const int needed = least_chat + main_window().info_divider->min_max().width.min + least_info;
-    resize_window({1280 + needed - room + font_height(), 830});
-    EXPECT_TRUE(shows_info());
-    EXPECT_TRUE(shows_chat());
-    EXPECT_TRUE(lit());
-    EXPECT_LT(box_of(main_window().chat_column).width, column_width);
-    EXPECT_GE(box_of(main_window().chat_view).width, main_window().chat_view->min_max().width.min);
-    screenshot(std::string("info_panel_beside_a_narrowed_chat_list_") + GetParam().name);
-    resize_window({2 * 1280, 830});
-    EXPECT_TRUE(shows_info());
-    EXPECT_TRUE(shows_chat());
-    EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
-}
-
 TEST_P(SmallScreenTest, AGroupsInfoPanelInTheChatsPlaceStaysInsideTheWindow) {
     // The window as it first opens, where a group's panel, with its members' rows, is wider than the room that the
     // chat list leaves at 200 %.
@@ -247,6 +175,40 @@ TEST_P(SmallScreenTest, TheNewGroupsNameFieldStaysAboveItsLine) {
     EXPECT_EQ(count_pixels({below.x, line_y + 1, below.width, label.height}, draw_color(Slot::field_bg)), 0);
 }
 
+/// Whether two colours differ by no more than `most` in each channel.
+bool is_near(Rgb one, Rgb other, int most) {
+    for (const int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((one >> shift) & 0xFF) - static_cast<int>((other >> shift) & 0xFF)) > most)
+            return false;
+    }
+    return true;
+}
+
+TEST_P(SmallScreenTest, TheWallpaperGoesOnBehindTheChatsScrollBar) {
+    log_in();
+    await_text("Weekend Hikers");
+    click("Sam Okafor");
+    await_worker();
+    if (main_window().info_panel->is_shown())
+        click(main_window().chat_header);
+    screenshot(std::string("scroll_bar_strip_") + GetParam().name);
+    // Down the bar's strip, left of where its thumb runs, each pixel continues the picture beside it, where a strip of
+    // the chat's plain ground would show as a pale band.
+    const Rect view = box_of(main_window().chat_view);
+    const Rgb plain = draw_color(Slot::chat_bg);
+    int rows = 0;
+    int continued = 0;
+    int plain_rows = 0;
+    for (int y = view.y + view.height / 4; y < view.y + 3 * view.height / 4; y += view.height / 40) {
+        const Rgb strip = pixel(Point{view.right() + 1, y});
+        ++rows;
+        continued += is_near(strip, pixel(Point{view.right() - 2, y}), 24) ? 1 : 0;
+        plain_rows += strip == plain ? 1 : 0;
+    }
+    EXPECT_GE(continued, rows * 3 / 4) << "of " << rows << " rows";
+    EXPECT_EQ(plain_rows, 0);
+}
+
 /// The first list in a window's tree.
 const ListPanel* list_in(const mui::Area& area) {
     if (const auto* list = dynamic_cast<const ListPanel*>(&area))
@@ -294,6 +256,105 @@ TEST_P(SmallScreenTest, ADialogIsAsWideAsTheTextsOfItsRowsNeed) {
     }
     EXPECT_GT(calls, 0);
 }
+
+/// A screen of a given size at a scale, with the window filling it.
+struct ScreenAtScale {
+    const char* name;
+    Size screen;
+    int percent;
+};
+
+class InfoPanelTest : public ProgramTest, public testing::WithParamInterface<ScreenAtScale> {
+protected:
+    InfoPanelTest()
+        : ProgramTest({.population = localdc::Population::seeded},
+                      {.screen_size = GetParam().screen, .scale_percent = GetParam().percent, .pinned = true}) {}
+    Size window_size() const { return {GetParam().screen.width, GetParam().screen.height - 30}; }
+};
+
+TEST_P(InfoPanelTest, TheInfoPanelOpensWhenAskedForAndItsButtonTellsWhetherItIsOpen) {
+    log_in();
+    await_text("Weekend Hikers");
+    resize_window(window_size());
+    click("Sam Okafor");
+    await_worker();
+    const auto shows_info = [&] { return main_window().info_panel->is_shown(); };
+    const auto shows_chat = [&] { return main_window().chat_view->is_shown(); };
+    const auto lit = [&] { return static_cast<bool>(main_window().chat_header->get(MUIA_ChatList_InfoShown)); };
+    if (shows_info())
+        click(main_window().chat_header);
+    ASSERT_FALSE(shows_info());
+    EXPECT_FALSE(lit());
+    const int column_width = box_of(main_window().chat_column).width;
+
+    // Asked for, the panel opens: beside the chat where the two fit with a readable chat, the chat list giving up its
+    // width first if it must, and otherwise in the chat's place.
+    click(main_window().chat_header);
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+    ASSERT_TRUE(shows_info());
+    const Rect info = box_of(main_window().info_panel);
+    const int least_info = main_window().info_panel->min_max().width.min;
+    const int least_chat =
+        std::max(main_window().chat_area_pages->min_max().width.min, readable_chat_width(font_height()));
+    const int least_column = main_window().chat_column->min_max().width.min;
+    const int room = box_of(main_window().right_group).width + column_width - least_column;
+    const bool has_room = room >= least_chat + main_window().info_divider->min_max().width.min + least_info;
+    EXPECT_EQ(shows_chat(), has_room);
+    screenshot(std::string("info_panel_") + GetParam().name);
+    if (has_room) {
+        EXPECT_TRUE(lit()) << "the button is lit while the panel is in sight";
+        EXPECT_LE(box_of(main_window().chat_view).right(), info.x);
+        EXPECT_GE(box_of(main_window().chat_area_pages).width, least_chat);
+        // Readable: the header holds the status whole, and a bubble five words on a line.
+        const Rect header = box_of(main_window().chat_header);
+        EXPECT_TRUE(shows_in(header, "last seen recently")) << "the status is cut";
+        EXPECT_TRUE(shows_in(main_window().chat_view, "Do you still have my")) << "a bubble holds a few words a line";
+        click(main_window().chat_header);
+        EXPECT_FALSE(shows_info());
+        EXPECT_FALSE(lit());
+        EXPECT_EQ(box_of(main_window().chat_column).width, column_width) << "the chat list has its width back";
+        return;
+    }
+    // In the chat's place, the panel fills the room beside the chat list, which keeps its width, and its own close
+    // icon brings the chat back.
+    EXPECT_EQ(info.width, box_of(main_window().right_group).width);
+    EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
+    click(point_in(main_window().info_list, info.width - font_scaled(20), font_scaled(24)));
+    EXPECT_FALSE(shows_info());
+    EXPECT_TRUE(shows_chat());
+    EXPECT_FALSE(lit());
+
+    // A chat that opens comes to the front of a panel in its place, which then waits out of sight.
+    click(main_window().chat_header);
+    ASSERT_TRUE(shows_info());
+    click("Family");
+    await_worker();
+    EXPECT_TRUE(shows_chat());
+    EXPECT_FALSE(shows_info());
+    EXPECT_FALSE(lit());
+    EXPECT_TRUE(main_window().menu_show_info->get(MUIA_Menuitem_Checked));
+
+    // A little wider, the chat list gives up some of its width, so that the panel stands beside the chat.
+    const int needed = least_chat + main_window().info_divider->min_max().width.min + least_info;
+    resize_window({window_size().width + needed - room + font_height(), window_size().height});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(shows_chat());
+    EXPECT_TRUE(lit());
+    EXPECT_LT(box_of(main_window().chat_column).width, column_width);
+    EXPECT_GE(box_of(main_window().chat_view).width, main_window().chat_view->min_max().width.min);
+    screenshot(std::string("info_panel_beside_a_narrowed_chat_list_") + GetParam().name);
+    resize_window({2 * window_size().width, window_size().height});
+    EXPECT_TRUE(shows_info());
+    EXPECT_TRUE(shows_chat());
+    EXPECT_EQ(box_of(main_window().chat_column).width, column_width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, InfoPanelTest,
+    testing::Values(ScreenAtScale{"small_single", {1280, 860}, 100}, ScreenAtScale{"small_half", {1280, 860}, 150},
+                    ScreenAtScale{"small_double", {1280, 860}, 200}, ScreenAtScale{"wide_single", {1920, 1080}, 100},
+                    ScreenAtScale{"wide_half", {1920, 1080}, 150}, ScreenAtScale{"wide_double", {1920, 1080}, 200}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Scales, SmallScreenTest,
                          testing::Values(Scale{"single", 100}, Scale{"half", 150}, Scale{"double", 200}),

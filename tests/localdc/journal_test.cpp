@@ -88,5 +88,34 @@ TEST(Journal, AServerKilledJustAfterItConfirmedStillHasTheMessage) {
     std::filesystem::remove_all(options.directory);
 }
 
+// The numbers that the changes confirmed last took are taken again when they are done again after a kill, those of
+// calls whose answers did not carry them too, so that getState tells what the client was told.
+TEST(Journal, AServerKilledJustAfterItConfirmedKeepsTheUpdateSequence) {
+    char pattern[] = "/tmp/localdc-XXXXXX";
+    const ServerOptions options{.directory = mkdtemp(pattern)};
+    KillableServer child(options);
+    const Json pin =
+        make("messages.toggleDialogPin",
+             {{"pinned", true}, {"peer", make("inputDialogPeer", {{"peer", Json::parse(child.handover.peer)}})}});
+    int32_t seq = 0;
+    {
+        Client client(child.handover.port, child.handover.key);
+        EXPECT_EQ(client.call(pin), true); // its number comes alone, in an empty container
+        while (seq == 0) {
+            const Json pushed = client.receive();
+            ASSERT_FALSE(pushed.is_null());
+            seq = name_of(pushed) == "updates" ? pushed.value("seq", 0) : 0;
+        }
+    }
+    child.kill();
+    ASSERT_NE(seq, 0);
+    {
+        TestServer server(options);
+        Client client(server.port(), child.handover.key);
+        EXPECT_EQ(client.call(make("updates.getState"))["seq"], seq);
+    }
+    std::filesystem::remove_all(options.directory);
+}
+
 } // namespace
 } // namespace localdc

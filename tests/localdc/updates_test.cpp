@@ -145,6 +145,28 @@ TEST_F(Sequence, ASessionMeetsEveryNumberOnceAndInTurn) {
     EXPECT_EQ(older.users.at(me).seq, 0);
 }
 
+// A change that tells another account too gives the caller none of that account's numbers, even when the other one
+// is connected and its number is the one that the caller's sequence would take next.
+TEST_F(Sequence, TheCallerIsToldOnlyItsOwnAccountsNumbers) {
+    const Id group = server.world()->add_chat(ChatKind::group, sam, "Group", {me}).id;
+    Client desk(server, me);
+    Client phone(server, sam);
+    phone.call(make("updates.getState")); // which makes its session one that is told
+    const int32_t start = desk.call(make("updates.getState"))["seq"];
+    server.world()->users.at(sam).seq = start; // Sam's next number is Robin's next too
+    const int32_t id = server.world()->id_of(server.world()->send_text(sam, me, "react to this"), me);
+
+    const Json sam_as_peer = server.world()->input_peer(sam);
+    const Json answer = desk.call(
+        make("messages.sendReaction", {{"peer", sam_as_peer},
+                                       {"msg_id", id},
+                                       {"reaction", Json::array({make("reactionEmoji", {{"emoticon", "👍"}})})}}));
+    EXPECT_EQ(answer["seq"], start + 1);
+    EXPECT_EQ(numbered_push(phone)["seq"], start + 1); // Sam's own
+    group_changes(group);
+    EXPECT_EQ(numbered_push(desk)["seq"], start + 2);
+}
+
 // A read of a channel made elsewhere is the reader's own: the channel's difference tells it as it was told then.
 TEST_F(Differences, AChannelsDifferenceTellsTheCallersReadMadeSince) {
     const Id club = server.world()->add_chat(ChatKind::supergroup, sam, "Club", {me}).id;

@@ -21,7 +21,8 @@ Json with_message(std::string_view update, const Json& content, int32_t pts) {
 
 class Intake : public testing::Test {
 protected:
-    void handle(const Json& container) { rpc_handle_updates(connection, encode(container)); }
+    /// As pushed by the service.
+    void handle(const Json& container) { rpc_handle_updates(connection, encode(container), UpdatesOrigin::pushed); }
 
     std::vector<UpdateEvent> events() {
         std::vector<UpdateEvent> taken;
@@ -147,7 +148,7 @@ TEST_F(Intake, NumberedContainersAreTakenInTurnRepeatsIgnoredAndGapsFetched) {
         {"updatesCombined", 11, 13, true, false, 13}, // the next three
         {"updates", 10, 10, false, false, 10},        // the last one again
         {"updates", 7, 7, false, false, 10},          // an older one
-        {"updatesCombined", 9, 11, false, false, 10}, // begins with one taken before
+        {"updatesCombined", 9, 11, true, false, 11},  // begins with one taken before, ends with new ones
         {"updates", 12, 12, true, true, 10},          // one is missing
     };
     for (const Case& each : cases) {
@@ -161,6 +162,39 @@ TEST_F(Intake, NumberedContainersAreTakenInTurnRepeatsIgnoredAndGapsFetched) {
         EXPECT_EQ(events().size(), each.taken ? 1U : 0U);
         EXPECT_EQ(rpc_clear_need_difference(connection), each.asks_for_difference);
         EXPECT_EQ(connection.seq, each.seq_after);
+    }
+}
+
+/// Containers that look taken before, from seq 10 and pts 50: what their pts show to be new is taken, and so is all
+/// that the answer to a call of ours brings but what its pts show to be old; either says that seq is wrong.
+TEST_F(Intake, AContainerThatLooksOldIsLostOnlyWhenItIsOld) {
+    struct Case {
+        const char* what;
+        UpdatesOrigin origin;
+        Json update;
+        bool taken;
+        bool asks_for_difference;
+    };
+    const Json new_message = with_message("updateNewMessage", message(1, user_peer(7)), 51);
+    const Json old_message = with_message("updateNewMessage", message(1, user_peer(7)), 50);
+    const Case cases[] = {
+        {"a push, no pts", UpdatesOrigin::pushed, update_user(7), false, false},
+        {"a push, old by its pts", UpdatesOrigin::pushed, old_message, false, false},
+        {"a push, new by its pts", UpdatesOrigin::pushed, new_message, true, true},
+        {"an answer, no pts", UpdatesOrigin::answer, update_user(7), true, true},
+        {"an answer, old by its pts", UpdatesOrigin::answer, old_message, false, true},
+        {"an answer, new by its pts", UpdatesOrigin::answer, new_message, true, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        connection.state_valid = true;
+        connection.seq = 10;
+        connection.pts = 50;
+        rpc_handle_updates(connection, encode(make("updates", {{"updates", list({each.update})}, {"seq", 9}})),
+                           each.origin);
+        EXPECT_EQ(events().size(), each.taken ? 1U : 0U);
+        EXPECT_EQ(rpc_clear_need_difference(connection), each.asks_for_difference);
+        EXPECT_EQ(connection.seq, 10);
     }
 }
 

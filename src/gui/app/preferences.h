@@ -31,7 +31,8 @@ bool gui_prefs_is_on(std::string_view key);
 /// The number that the value begins with; `fallback` when there is no value.
 int32_t gui_prefs_int(std::string_view key, int32_t fallback);
 
-/// Changes nothing on disk until `gui_save_prefs`.
+/// Changes nothing on disk until `gui_save_prefs`, even with `keep`: a choice that is meant to last until it is changed
+/// again goes through `gui_prefs_store`, or is saved by its caller, which tells when the disk refused it.
 void gui_prefs_set(std::string_view key, std::string_view value, PrefsScope scope);
 bool gui_save_prefs(PrefsScope scope);
 

@@ -414,14 +414,20 @@ Rgb img_wallpaper_average() {
 }
 
 bool img_wallpaper_draw(RastPort& port, Rect area) {
+    return img_wallpaper_draw_part(port, area, area);
+}
+
+bool img_wallpaper_draw_part(RastPort& port, Rect picture, Rect part) {
     if (!img_wallpaper_loaded() || !port.bitmap || !port.is_true_color())
         return false;
-    if (area.empty() || std::max(area.width, area.height) > desktop_scaled(largest_drawn_side))
+    if (picture.empty() || std::max(picture.width, picture.height) > desktop_scaled(largest_drawn_side))
         return false;
-    const BitMap* scaled = scaled_for(area.size());
+    const BitMap* scaled = scaled_for(picture.size());
     if (!scaled)
         return false;
-    BltBitMapRastPort(*scaled, scaled->bounds(), port, area.origin());
+    const Rect shown = part.intersected(picture);
+    if (!shown.empty())
+        BltBitMapRastPort(*scaled, shown.translated(-picture.origin()), port, shown.origin());
     return true;
 }
 

@@ -29,6 +29,9 @@ void img_wallpaper_scale_ahead(Size size);
 /// Covers `area` with the picture, which is scaled once for each new size. False when there is none, and on a palette
 /// screen. To repaint a part of it, draw all of it with clipping.
 bool img_wallpaper_draw(RastPort& port, Rect area);
+/// Covers `part` with what lies there of the picture scaled to cover `picture`: neighbours that share one picture,
+/// each painting its own part, show it as one, and the scaled copy is the same for both.
+bool img_wallpaper_draw_part(RastPort& port, Rect picture, Rect part);
 
 /// The size drawn last is the one that stays, as when it is drawn again: the picture decoded for it goes, and it is
 /// kept scaled for the next start. A start that is over says so, which a size drawn only once would not; the caller

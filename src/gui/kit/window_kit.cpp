@@ -1,7 +1,7 @@
 #include "gui/kit/window_kit.h"
 
-#include "gui/draw/scale.h"
 #include "platform/desktop/mui/application.h"
+#include "platform/desktop/mui/layout_store.h"
 #include "platform/desktop/screen.h"
 #include "texts/kit.h"
 
@@ -38,14 +38,16 @@ bool shares_place(const Dialog& dialog) {
         dialogs(), [&](const Dialog& other) { return &other != &dialog && other.window && other.id == dialog.id; });
 }
 
-/// A dialog's share of the work area, in pixels, grows with the scale as its contents do, which follow the font: at
-/// 200 % it is twice as wide and as high as at 100 % on the same screen, and at 150 % 20/13 as much, as the font of 20
-/// is. Its contents are then laid out as at 100 %. Zero for what the contents ask.
+/// A dialog's share of the work area, in pixels, grows with the scale as its contents do, which follow the font, where
+/// the screen is no wider than their share was made for: at 200 % on a screen of 1280 pixels across it is twice as
+/// wide and as high as at 100 %, at 150 % 20/13 as much, as the font of 20 is. Its contents are then laid out as at
+/// 100 %. On a wider screen it grows less, as the share holds more (see `mui::share_growth`). Zero for what the
+/// contents ask.
 int scaled_share(int percent, int work_area_length) {
     if (percent <= 0)
         return 0;
-    return static_cast<int>(int64_t{work_area_length} * percent * screen().font().height()
-                            / (int64_t{100} * design_font_height));
+    const double growth = mui::share_growth(screen().scale_percent(), screen().work_area().width);
+    return static_cast<int>(static_cast<double>(work_area_length) * percent * growth / 100);
 }
 
 /// Gives the window its first size, from the screen as it is when it opens. The window takes a length as pixels of an

@@ -140,6 +140,12 @@ struct FileDialog {
     bool drawers_only = false; ///< Chooses a folder in place of files.
     Window* parent = nullptr;
     std::optional<MenuColors> colors; ///< The program's look; none keeps the desktop's.
+    /// With it the program goes on while the dialog is open: it is called again and again, on the program's thread,
+    /// and waits there for the program's next work, or for the dialog to close; `cancel` closes the dialog as if the
+    /// user had cancelled it. False closes it so at once. Without it the dialog holds the program until it closes.
+    std::function<bool(const std::function<void()>& cancel)> meanwhile;
+    /// Called as the dialog closes, however it does, to end the wait of `meanwhile`.
+    std::function<void()> closed;
 };
 
 /// What a desktop notification shows. The texts are shown as they stand: never read as markup or commands.

@@ -20,7 +20,9 @@
 #include "worker/dialogs/invites.h"
 #include "worker/dialogs/opening.h"
 #include "worker/dialogs/rows.h"
+#include "worker/outbox/outbox.h"
 #include "worker/registry.h"
+#include "worker/sending/sending.h"
 #include "worker/session/session.h"
 
 #include <vector>
@@ -135,16 +137,6 @@ ApiStatus edit_contact(ManagedChat& chat, std::string_view text) {
         user.last_name = last_name;
     });
     return API_OK;
-}
-
-/// "target-dialog"
-ApiStatus share_contact(ManagedChat& chat, std::string_view text) {
-    const TlUser user = user_record(chat);
-    const auto target = request_peer(next_number(text));
-    if (user.phone.empty() || !target)
-        return API_ERR_BAD_ARG;
-    return api_messages_send_media_contact(main_connection(), *target, {user.phone, user.first_name, user.last_name},
-                                           0);
 }
 
 /// "u" and a user id, or a dialog.
@@ -315,7 +307,6 @@ constexpr std::pair<ProfileAction, ApiStatus (*)(ManagedChat&, std::string_view)
     {ProfileAction::unblock, set_blocked<false>},
     {ProfileAction::delete_contact, delete_contact},
     {ProfileAction::edit_contact, edit_contact},
-    {ProfileAction::share_contact, share_contact},
     {ProfileAction::add_members, add_members},
     {ProfileAction::report, report_peer},
     {ProfileAction::remove_member, remove_member},
@@ -341,8 +332,31 @@ ApiStatus perform(ManagedChat& chat, ProfileAction kind, std::string_view text) 
     return API_ERR_BAD_ARG;
 }
 
+/// "target-dialog". The card is kept in the outbox and shown in the target chat at once, as a text is: it goes as soon
+/// as the service can take it, and a kill meanwhile loses nothing. The answer tells only whether it was kept; a
+/// refusal of the service is told later by the outbox, as this action's.
+void share_contact(WorkerMsg& command) {
+    const DialogEntry* row = worker_dialog(command.a);
+    const TlUser* user = row && row->peer.kind == PeerKind::user ? wk_peer_find_user(row->peer.id) : nullptr;
+    std::string_view text = command_text(command);
+    const DialogIndex target = next_number(text);
+    const bool kept =
+        user && !user->phone.empty() && wk_send_prepare(target)
+        && wk_outbox_keep_contact(
+            target,
+            {.user_id = user->id, .phone = user->phone, .first_name = user->first_name, .last_name = user->last_name});
+    if (!kept)
+        worker_report("Profil-Aktion %ld: nicht aufgenommen", command.b);
+    worker_post_event(WEVT_PROFILE_ACTION_DONE,
+                      {.a = command.a, .b = command.b, .rc = kept ? API_OK : API_ERR_BAD_ARG, .text = kept ? "" : "?"});
+    if (kept)
+        wk_outbox_send_kept();
+}
+
 void wk_chat_profile_action(WorkerMsg& command) {
     const ProfileAction kind{command.b};
+    if (kind == ProfileAction::share_contact)
+        return share_contact(command);
     auto chat = ManagedChat::of(command.a);
     const ApiStatus status = chat ? perform(*chat, kind, command_text(command)) : API_ERR_BAD_ARG;
     const bool failed = !status.ok() && status.rc != continued_by_invite;
@@ -358,6 +372,15 @@ void wk_chat_profile_action(WorkerMsg& command) {
 
 void register_profile_actions(WorkerRegistry& registry) {
     registry.on_command(WCMD_PROFILE_ACTION, wk_chat_profile_action);
+    // A contact card is kept and shown at once while the service is slow, as a text is; only a topic still to be made
+    // needs the service first.
+    registry.take_during_calls(WCMD_PROFILE_ACTION, [](const WorkerMsg& command) {
+        if (ProfileAction{command.b} != ProfileAction::share_contact || !worker_logged_in())
+            return false;
+        std::string_view text = command_text(command);
+        const DialogEntry* row = worker_dialog(next_number(text));
+        return row && row->thread_id != pending_topic_thread;
+    });
     registry.on_after_command.add(learn_uncertain_blocks);
     registry.on_dialogs_cleared.add([] { uncertain_blocks.clear(); });
 }

@@ -1,4 +1,5 @@
 #include "worker/history/emitter.h"
+#include "worker/outbox/forwards.h"
 
 #include "base/ascii.h"
 #include "core/language_detection.h"
@@ -299,6 +300,7 @@ void emit(const TlMessage& message, DialogIndex dialog, WorkerCode code, const E
     if (code == WEVT_NEW_MSG)
         refresh_previews_for_edit(message, dialog);
     wk_text_preview_note_shown(message);
+    wk_outbox_note_shown(message);
     worker_post_event(code, {.a = dialog, .data = wk_hist_build_message(message, dialog, options)});
 }
 

@@ -1,5 +1,6 @@
 #include "worker/outbox/outbox.h"
 
+#include "api/call.h"
 #include "api/dialogs.h"
 #include "api/media_sending.h"
 #include "api/sending.h"
@@ -21,6 +22,7 @@
 #include "worker/lists/message_lists.h"
 #include "worker/loop.h"
 #include "worker/outbox/drafts.h"
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/message_lists.h"
 #include "worker/protocol/records/storage.h"
 #include "worker/protocol/sending.h"
@@ -47,6 +49,7 @@ constexpr int most_pages_asked = 10; ///< Of the chat list at once, for the chat
 constexpr int32_t flood_wait = 420;
 constexpr int32_t first_server_error = 500;
 constexpr uint32_t pause_after_flood_wait = 5; ///< Seconds; the next keep-alive tick comes after it anyway.
+constexpr uint32_t write_again_delay = 3;      ///< Seconds after a write that failed.
 
 enum class Outcome {
     confirmed,
@@ -67,8 +70,16 @@ struct OutboxState {
     /// The entries that the last write that succeeded holds. Until the next one succeeds, the others are unsaved.
     std::unordered_set<int32_t> on_disk;
     bool not_saved = false;
+    /// A full disk has been told since waiting messages were last written: later failures are only marked. Deleting
+    /// the file once nothing waits says nothing of the room on the disk, so it does not end this.
+    bool full_disk_told = false;
+    uint32_t write_again_at = 0; ///< `mtp_now` seconds: while not saved, a round from then on writes the file again.
+    /// What the GUI is to hear of the file, posted after the messages that it concerns have been shown.
+    std::vector<EventFields> notices;
     /// Entries whose chat or topic had no row when they were to be shown: they are shown as soon as it has one.
     std::unordered_set<int32_t> unplaced;
+    /// While a forward command sends what it kept: the count of its refused chats, which its own answer tells.
+    int32_t* refused_forwards = nullptr;
 };
 
 thread_local OutboxState state;
@@ -156,22 +167,38 @@ bool is_unsaved(const OutboxEntry& entry) {
 
 void show(const OutboxEntry& entry);
 
-/// A full disk loses nothing while the program runs: what the file lacks is marked as such, and the next change or the
-/// next tick of the keep-alive timer writes it again; a tick comes every half minute, offline too, which soon follows
-/// the freeing of space without trying the disk at every turn of the loop.
+/// The notices that `save` kept, once the messages that they concern have been shown: a box raised before would
+/// hide them until it is answered.
+void tell_storage() {
+    for (EventFields& notice : std::exchange(state.notices, {}))
+        worker_post_event(WEVT_STORAGE, std::move(notice));
+}
+
+/// A full disk loses nothing while the program runs: what the file lacks is marked as such, and the next change writes
+/// it again, as does the first round of the loop some seconds later (`write_again_delay`) or the next keep-alive tick,
+/// which comes every half minute, offline too. The disk is not tried at every turn of the loop.
+/// A spell of full disk is told once: a failure after the first is only marked (`outbox_not_saved_again`), until
+/// waiting messages have been written again.
 void save() {
-    const bool written = state.entries.empty() ? (guarded_file_delete(outbox_file, true), true) : [] {
+    const bool nothing_waits = state.entries.empty();
+    const bool written = nothing_waits ? (guarded_file_delete(outbox_file, true), true) : [] {
         const std::optional<Bytes> image = wk_outbox_encode(state.entries);
         return image && guarded_file_write(outbox_file, *image);
     }();
     if (!written) {
         const IoError error = IoErr();
         worker_report("warn: Ausgang nicht gesichert");
-        if (!std::exchange(state.not_saved, true))
-            worker_post_event(WEVT_STORAGE,
-                              {.a = to_underlying(StorageNotice::outbox_not_saved), .b = static_cast<int32_t>(error)});
+        state.write_again_at = mtp_now() + write_again_delay;
+        if (!std::exchange(state.not_saved, true)) {
+            const StorageNotice notice = std::exchange(state.full_disk_told, true)
+                                             ? StorageNotice::outbox_not_saved_again
+                                             : StorageNotice::outbox_not_saved;
+            state.notices.push_back({.a = to_underlying(notice), .b = static_cast<int32_t>(error)});
+        }
         return;
     }
+    if (!nothing_waits)
+        state.full_disk_told = false;
     std::vector<int32_t> were_unsaved;
     for (const OutboxEntry& entry : state.entries) {
         if (is_unsaved(entry))
@@ -183,9 +210,16 @@ void save() {
     if (!std::exchange(state.not_saved, false))
         return;
     worker_report("Ausgang wieder gesichert");
-    worker_post_event(WEVT_STORAGE, {.a = to_underlying(StorageNotice::outbox_saved)});
+    state.notices.push_back({.a = to_underlying(StorageNotice::outbox_saved)});
     for (const int32_t id : were_unsaved)
         show(*std::ranges::find(state.entries, id, &OutboxEntry::id));
+}
+
+/// While the file lacks what waits, it is written again once `write_again_delay` has passed since the last try.
+void save_again_when_due() {
+    if (state.not_saved && mtp_now() >= state.write_again_at)
+        save();
+    tell_storage();
 }
 
 DialogIndex dialog_of(const OutboxEntry& entry) {
@@ -249,7 +283,10 @@ void post_waiting_scheduled(DialogIndex dialog) {
         if (!waits_for_date(entry) || dialog_of(entry) != dialog)
             continue;
         const bool file_alone = entry.text.empty() && !entry.files.empty();
-        const std::string words = file_alone ? std::string(FilePart(entry.files.front().path)) : entry.text;
+        const bool forward_alone = entry.text.empty() && entry.forward && !entry.forward->looks.empty();
+        const std::string words = file_alone      ? std::string(FilePart(entry.files.front().path))
+                                  : forward_alone ? entry.forward->looks.front().text
+                                                  : entry.text;
         list.messages.push_back({.id = entry.id, .date = entry.schedule_date, .text = wk_text_one_line(words)});
     }
     std::ranges::sort(list.messages, {},
@@ -290,6 +327,16 @@ void show(const OutboxEntry& entry) {
     }
     if (entry.document)
         show_document(*entry.document, message);
+    if (entry.contact)
+        wk_outbox_show_contact(*entry.contact, message);
+    if (entry.forward) {
+        for (CVChatMsg& look : wk_outbox_forward_records(entry, dialog)) {
+            look.send_state = entry.state;
+            look.unsaved = is_unsaved(entry);
+            worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = look.id, .data = attach(std::move(look))});
+        }
+        return;
+    }
     std::unique_ptr<CVChatMsg> record = wk_hist_build_message(message, dialog);
     record->id = entry.id;
     record->send_state = entry.state;
@@ -305,9 +352,11 @@ void show(const OutboxEntry& entry) {
         worker_post_event(WEVT_OUTBOX_MESSAGE, {.a = dialog, .b = look.id, .data = attach(std::move(look))});
 }
 
-/// The messages that show the entry: one, or one for each file of an album, under the ids from its own down.
+/// The messages that show the entry: one, or one for each file of an album or each forwarded message, under the ids
+/// from its own down.
 int32_t shown_count(const OutboxEntry& entry) {
-    return std::max<int32_t>(1, static_cast<int32_t>(entry.files.size()));
+    const size_t count = entry.forward ? entry.forward->ids.size() : entry.files.size();
+    return std::max<int32_t>(1, static_cast<int32_t>(count));
 }
 
 /// The GUI's messages of the entry are gone.
@@ -487,6 +536,42 @@ Outcome send_document(const OutboxEntry& entry, DialogIndex dialog, const RawInp
     return outcome;
 }
 
+/// A forward goes with the entry's random ids, one for each message, which a send that got no answer repeats; the
+/// source is named as it was when the forward was made. A refusal is told as the refusal of a forward to the chat.
+Outcome send_forward(const OutboxEntry& entry, DialogIndex dialog, const RawInputPeer& to) {
+    const OutboxForward& forward = *entry.forward;
+    const ApiStatus status = api_messages_forward_messages(main_connection(), RawInputPeer(forward.source_input),
+                                                           forward.ids, to, forward.random_ids);
+    const Outcome outcome = outcome_of(status, "Weiterleitung");
+    if (outcome == Outcome::no_answer)
+        worker_report("Ausgang: keine Antwort rc=%d", status.rc);
+    if (outcome == Outcome::refused) {
+        worker_post_event(WEVT_FORWARD_FAILED, {.a = dialog, .rc = status.rc, .text = status.error});
+        if (state.refused_forwards)
+            ++*state.refused_forwards;
+        else
+            worker_post_event(WEVT_FORWARD_DONE, {.a = 1});
+    }
+    return outcome;
+}
+
+/// A contact card goes with the entry's random id. A refusal is told as that of the share of the user's profile.
+Outcome send_contact(const OutboxEntry& entry, const RawInputPeer& peer) {
+    const OutboxContact& contact = *entry.contact;
+    const ApiStatus status =
+        api_messages_send_media_contact(main_connection(), peer, {contact.phone, contact.first_name, contact.last_name},
+                                        entry.reply_id, entry.random_id);
+    const Outcome outcome = outcome_of(status, "Kontakt");
+    if (outcome == Outcome::no_answer)
+        worker_report("Ausgang: keine Antwort rc=%d", status.rc);
+    if (outcome == Outcome::refused)
+        worker_post_event(WEVT_PROFILE_ACTION_DONE, {.a = wk_dlg_index_for_peer(user_ref(contact.user_id)),
+                                                     .b = to_underlying(ProfileAction::share_contact),
+                                                     .rc = status.rc,
+                                                     .text = status.error.empty() ? std::string("?") : status.error});
+    return outcome;
+}
+
 /// A quote chosen while the replied message could not be asked for is looked up now, once: what the message holds is
 /// kept with the entry; a quote that it does not hold is dropped, and the reply goes without it.
 std::optional<Outcome> look_up_quote(OutboxEntry& entry, DialogIndex dialog) {
@@ -529,6 +614,10 @@ Outcome send_entry(OutboxEntry entry) {
         return send_place(entry, dialog, resolved.peer);
     if (entry.document)
         return send_document(entry, dialog, resolved.peer);
+    if (entry.forward)
+        return send_forward(entry, dialog, resolved.peer);
+    if (entry.contact)
+        return send_contact(entry, resolved.peer);
     const SentText sent =
         stage_send_message_as(main_connection(), resolved.peer, entry.text, entry.reply_id, entry.random_id);
 
@@ -584,6 +673,7 @@ void remove(int32_t id) {
         wk_outbox_files_done(entry);
         drop_kept_copies(entry);
     }
+    tell_storage();
 }
 
 /// The rest of a long text would make no sense alone, so it fails with the refused piece.
@@ -603,6 +693,7 @@ void refuse(const OutboxEntry& refused) {
         if (!entry.files.empty())
             wk_post_transfer_outcome(dialog_of(entry), false, entry.flags());
     }
+    tell_storage();
 }
 
 /// A chat that a start did not load, far down the list, comes with a later page of it, which is asked for while a
@@ -679,6 +770,7 @@ void add(OutboxEntry entry) {
     save();
     drop_taken_sources(state.entries.back());
     show(state.entries.back());
+    tell_storage();
 }
 
 void send_message(WorkerMsg& command) {
@@ -724,6 +816,7 @@ void retry(WorkerMsg& command) {
         if (waits_for_date(entry))
             post_gone(entry); // out of the history again
     }
+    tell_storage();
     state.paused_until = 0;
     worker_reconnect_now();
     flush();
@@ -753,6 +846,7 @@ void forget() {
 
 void forget_account() {
     state = {};
+    wk_outbox_forget_shown();
     wk_forget_outbox_uploads();
     guarded_file_delete(outbox_file);
     drop_stray_copies();
@@ -928,11 +1022,64 @@ bool wk_outbox_keep_document(DialogIndex dialog, const OutboxDocument& document,
     return true;
 }
 
+bool wk_outbox_keep_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
+    const DialogEntry* from = worker_dialog(source);
+    const std::span<const int32_t> forwarded = first_of<int32_t>(ids, forward_messages_max);
+    if (!from || forwarded.empty())
+        return false;
+    // The source is named now, with the peer tables of this run: the forward goes to the service under that name.
+    const DialogPeer source_peer = wk_peer_input_peer(source);
+    const RawInputPeer& source_input = source_peer.peer;
+    if (!source_peer.ok() || !source_input.valid()) {
+        worker_report("Ausgang: Quelle der Weiterleitung nicht benennbar");
+        return false;
+    }
+    std::optional<std::vector<OutboxEntry>> entries = new_entries(target, "Weiterleitung");
+    if (!entries)
+        return false;
+    OutboxEntry& entry = entries->front();
+    OutboxForward forward{.source = from->peer,
+                          .source_input = {source_input.bytes().begin(), source_input.bytes().end()}};
+    for (const int32_t id : forwarded) {
+        const std::optional<uint64_t> random_id = cv_random_id();
+        if (!random_id)
+            return false;
+        forward.ids.push_back(id);
+        forward.random_ids.push_back(*random_id);
+        forward.looks.push_back(wk_outbox_forward_look(from->peer, id));
+    }
+    entry.random_id = forward.random_ids.front();
+    entry.forward = std::move(forward);
+    take_chosen_options(entry, target);
+    add(std::move(entry));
+    return true;
+}
+
+bool wk_outbox_keep_contact(DialogIndex dialog, const OutboxContact& contact) {
+    std::optional<std::vector<OutboxEntry>> entries =
+        contact.phone.empty() ? std::nullopt : new_entries(dialog, "Kontakt");
+    if (!entries)
+        return false;
+    OutboxEntry& entry = entries->front();
+    entry.contact = contact;
+    take_chosen_options(entry, dialog);
+    add(std::move(entry));
+    return true;
+}
+
 void wk_outbox_send_kept() {
     if (worker_in_call())
         return; // The loop sends it when the call is over.
     worker_reconnect_now();
     flush();
+}
+
+int32_t wk_outbox_send_kept_forwards() {
+    int32_t refused = 0;
+    state.refused_forwards = &refused;
+    wk_outbox_send_kept();
+    state.refused_forwards = nullptr;
+    return refused;
 }
 
 bool wk_outbox_add_text(DialogIndex dialog, std::string_view markup, int32_t reply_id, TextAuthor author) {
@@ -986,7 +1133,7 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
     load();
     return std::ranges::any_of(state.entries, [&](const OutboxEntry& entry) {
         return entry.peer == peer && entry.thread_id == thread_id && entry.date >= since && !entry.to_welcome()
-               && !entry.place && !entry.document;
+               && !entry.place && !entry.document && !entry.forward && !entry.contact;
     });
 }
 
@@ -1029,7 +1176,9 @@ void register_outbox(WorkerRegistry& registry) {
     registry.on_tick_begin.add([] {
         if (state.not_saved)
             save();
+        tell_storage();
     });
+    registry.on_round_end.add(save_again_when_due);
     registry.on_teardown.add(forget);
     registry.on_logged_out.add(forget_account);
 }

@@ -7,6 +7,7 @@
 #include "crypto/stored_form.h"
 #include "mtproto/send_options.h"
 #include "tl/peer.h"
+#include "worker/outbox/forwards.h"
 #include "worker/protocol/chat_message.h"
 #include "worker/protocol/keys.h"
 #include "worker/protocol/sending.h"
@@ -87,6 +88,10 @@ struct OutboxEntry {
     std::optional<OutboxPlace> place{};
     /// A sticker or a GIF, which has neither text nor files.
     std::optional<OutboxDocument> document{};
+    /// Messages of another chat forwarded here, which have neither text nor files of their own.
+    std::optional<OutboxForward> forward{};
+    /// A shared contact card, which has neither text nor files.
+    std::optional<OutboxContact> contact{};
 
     Flags<SendFileFlag> flags() const { return Flags<SendFileFlag>::from_bits(file_flags); }
     /// Not a message of the chat, but one of its welcome template.
@@ -127,12 +132,25 @@ bool wk_outbox_keep_place(DialogIndex dialog, const OutboxPlace& place, int32_t 
 /// having kept nothing, when the outbox cannot take it. A refusal is told as WEVT_STICKER_FAILED.
 bool wk_outbox_keep_document(DialogIndex dialog, const OutboxDocument& document, int32_t reply_id);
 
+/// Keeps a forward of messages of `source` to `target` and shows each as it will look there, sending; then
+/// `wk_outbox_send_kept` sends it, under one random id for each message. Returns false, having kept nothing, when the
+/// outbox cannot take it. A refusal is told as WEVT_FORWARD_FAILED and WEVT_FORWARD_DONE.
+bool wk_outbox_keep_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target);
+/// As `wk_outbox_send_kept`, for the command that kept forwards: a refusal that comes meanwhile is told with its
+/// WEVT_FORWARD_FAILED alone, and counted in what this returns, for the command's own WEVT_FORWARD_DONE.
+int32_t wk_outbox_send_kept_forwards();
+
+/// Keeps a user's contact card for the chat and shows it as sending; `wk_outbox_send_kept` then sends it. Returns
+/// false, having kept nothing, when the outbox cannot take it. A refusal is told as WEVT_PROFILE_ACTION_DONE of the
+/// user's row.
+bool wk_outbox_keep_contact(DialogIndex dialog, const OutboxContact& contact);
+
 /// Seals the outbox's own copies that were written plain, when a passcode has just been set. Links to the user's
 /// files stay as they are.
 void wk_outbox_seal_copies();
 
-/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox. A place
-/// or a sticker, which ends no draft, does not count.
+/// Whether a message that the user sent to the chat, or to the topic, at `since` or later waits in the outbox. A place,
+/// a sticker, a forward or a contact card, which ends no draft, does not count.
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
 
 /// How many messages wait to be sent, or failed and wait for the user: what a log-out would drop.

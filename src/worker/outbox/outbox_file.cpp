@@ -13,23 +13,28 @@
 // sealed copy), in one byte; from version 5 on, an entry whose file flags carry the place bit, which no flag of a file
 // uses, ends with its place: latitude and longitude, each as the bits of a double, the title and the address; from
 // version 6 on, an entry whose file flags carry the document bit ends with its sticker or GIF: document id, access
-// hash, data centre, file reference, picture size type, emoji, width, height, and whether it is a GIF in one byte. A
-// file is written in the oldest version that holds what it has, which older builds still read: one without places or
-// documents as version 4, one without documents as version 5.
+// hash, data centre, file reference, picture size type, emoji, width, height, and whether it is a GIF in one byte; from
+// version 7 on, an entry whose file flags carry the forward bit ends with its forward, and one with the contact bit
+// with its contact card (forwards_file.cpp). A file is written in the oldest version that holds what it has, which
+// older builds still read: one without places, documents, forwards or contacts as version 4, one without documents,
+// forwards or contacts as version 5, one without forwards or contacts as version 6.
 
 namespace {
 
 constexpr std::string_view magic = "CVOB";
-constexpr uint8_t version = 6;
-constexpr uint8_t first_version = 1;  ///< Without files.
-constexpr uint8_t files_version = 2;  ///< Without copies, schedule dates or quotes.
-constexpr uint8_t copies_version = 3; ///< Without what the copies are.
-constexpr uint8_t forms_version = 4;  ///< Without places.
-constexpr uint8_t places_version = 5; ///< Without stickers or GIFs.
+constexpr uint8_t version = 7;
+constexpr uint8_t first_version = 1;     ///< Without files.
+constexpr uint8_t files_version = 2;     ///< Without copies, schedule dates or quotes.
+constexpr uint8_t copies_version = 3;    ///< Without what the copies are.
+constexpr uint8_t forms_version = 4;     ///< Without places.
+constexpr uint8_t places_version = 5;    ///< Without stickers or GIFs.
+constexpr uint8_t documents_version = 6; ///< Without forwards or contact cards.
 /// In the file flags of an entry with a place. The bits below 26 are those of a command's dialog, and no flag's.
 constexpr uint32_t place_bit = 1U << 25;
 /// In the file flags of an entry with a sticker or a GIF, below those of the flags as the place bit.
 constexpr uint32_t document_bit = 1U << 24;
+constexpr uint32_t forward_bit = 1U << 23;
+constexpr uint32_t contact_bit = 1U << 22;
 constexpr size_t most_entries = 10000;
 constexpr size_t longest_text = 16384;
 constexpr size_t most_entities = 100;
@@ -78,7 +83,8 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_le(to, entity.access_hash);
         append_text(to, entity.url);
     }
-    append_le(to, entry.file_flags | (entry.place ? place_bit : 0) | (entry.document ? document_bit : 0));
+    append_le(to, entry.file_flags | (entry.place ? place_bit : 0) | (entry.document ? document_bit : 0)
+                      | (entry.forward ? forward_bit : 0) | (entry.contact ? contact_bit : 0));
     append_le(to, static_cast<uint8_t>(entry.files.size()));
     for (const OutboxFile& file : entry.files) {
         append_text(to, file.path);
@@ -107,6 +113,10 @@ void append_entry(Bytes& to, const OutboxEntry& entry) {
         append_le(to, document->height);
         append_le(to, static_cast<uint8_t>(document->gif));
     }
+    if (entry.forward)
+        wk_outbox_append_forward(to, *entry.forward);
+    if (entry.contact)
+        wk_outbox_append_contact(to, *entry.contact);
 }
 
 bool read_files(ByteReader& reader, OutboxEntry& entry, uint8_t image_version) {
@@ -228,6 +238,17 @@ std::optional<OutboxEntry> read_entry(ByteReader& reader, uint8_t image_version)
         if (!entry.files.empty() || entry.place || !(entry.document = read_document(reader)))
             return std::nullopt;
     }
+    const bool alone = entry.files.empty() && !entry.place && !entry.document;
+    if (image_version > documents_version && (entry.file_flags & forward_bit)) {
+        entry.file_flags &= ~forward_bit;
+        if (!alone || !(entry.forward = wk_outbox_read_forward(reader)))
+            return std::nullopt;
+    }
+    if (image_version > documents_version && (entry.file_flags & contact_bit)) {
+        entry.file_flags &= ~contact_bit;
+        if (!alone || entry.forward || !(entry.contact = wk_outbox_read_contact(reader)))
+            return std::nullopt;
+    }
     return reader.ok() ? std::optional(std::move(entry)) : std::nullopt;
 }
 
@@ -239,9 +260,11 @@ std::optional<Bytes> wk_outbox_encode(std::span<const OutboxEntry> entries) {
     for (const OutboxEntry& entry : entries)
         append_entry(plain, entry);
     const auto holds = [&](auto what) { return std::ranges::any_of(entries, what); };
-    const uint8_t written = holds([](const OutboxEntry& entry) { return entry.document.has_value(); }) ? version
-                            : holds([](const OutboxEntry& entry) { return entry.place.has_value(); })  ? places_version
-                                                                                                       : forms_version;
+    const uint8_t written = holds([](const OutboxEntry& entry) { return entry.forward || entry.contact; }) ? version
+                            : holds([](const OutboxEntry& entry) { return entry.document.has_value(); })
+                                ? documents_version
+                            : holds([](const OutboxEntry& entry) { return entry.place.has_value(); }) ? places_version
+                                                                                                      : forms_version;
     return sealed_image_make(magic, written, plain);
 }
 

@@ -39,4 +39,9 @@ void wk_place_search(WorkerMsg& command) {
 
 void register_places(WorkerRegistry& registry) {
     registry.on_command(WCMD_PLACE_SEARCH, wk_place_search);
+    // Typed coordinates need no server: they are answered at once, also while a call waits for a slow service, so
+    // that a place can be sent meanwhile. Only a name waits for its turn.
+    registry.take_during_calls(WCMD_PLACE_SEARCH, [](const WorkerMsg& command) {
+        return wk_place_parse_coordinates(command.text).has_value();
+    });
 }

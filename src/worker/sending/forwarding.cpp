@@ -2,6 +2,7 @@
 #include "api/sending.h"
 #include "base/ascii.h"
 #include "worker/not_sent.h"
+#include "worker/outbox/outbox.h"
 #include "worker/protocol/sending.h"
 #include "worker/request.h"
 #include "worker/sending/sending.h"
@@ -44,27 +45,38 @@ ApiStatus forward_to_saved_messages(DialogIndex source, std::span<const int32_t>
     return forward(*from, ids, RawInputPeer::self());
 }
 
+/// A forward is kept in the outbox and shown in the target chat as it will look, as a text is: a kill before the
+/// service has answered loses nothing, and the same random ids go again. False when it could not be kept.
+bool keep_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
+    return wk_send_prepare(target) && wk_outbox_keep_forward(source, ids, target);
+}
+
 void forward_one(WorkerMsg& command) {
-    wk_send_forward(command.a, std::array{command.b}, parse_integer(command.text).value_or(no_dialog));
+    if (keep_forward(command.a, std::array{command.b}, parse_integer(command.text).value_or(no_dialog)))
+        wk_outbox_send_kept();
 }
 
 void forward_listed(WorkerMsg& command) {
-    if (const auto* list = command.data.get<MessageIdList>())
-        wk_send_forward(command.a, list->ids, command.b);
+    const auto* list = command.data.get<MessageIdList>();
+    if (list && keep_forward(command.a, list->ids, command.b))
+        wk_outbox_send_kept();
 }
 
+/// Each chat gets a forward of its own in the outbox, which goes at once where it can. The answer tells of the chats
+/// whose forward could not be kept or was refused meanwhile; a refusal that comes later has an answer of its own.
 void forward_to_several(WorkerMsg& command) {
     const auto* request = command.data.get<ForwardRequest>();
     if (!request)
         return;
     int32_t failed = 0;
     for (const DialogIndex target : first_of<DialogIndex>(request->targets, ForwardRequest::most_targets)) {
-        const ApiStatus status = forward_status(request->source, request->ids, target);
-        if (status.ok())
+        if (keep_forward(request->source, request->ids, target))
             continue;
         ++failed;
-        worker_post_event(WEVT_FORWARD_FAILED, {.a = target, .rc = status.rc, .text = status.error});
+        worker_report("Weiterleiten fehlgeschlagen: nicht aufgenommen");
+        worker_post_event(WEVT_FORWARD_FAILED, {.a = target, .rc = send_not_attempted});
     }
+    failed += wk_outbox_send_kept_forwards();
     worker_post_event(WEVT_FORWARD_DONE, {.a = failed});
 }
 
@@ -86,13 +98,20 @@ void forward_later(WorkerMsg& command) {
 
 } // namespace
 
-int32_t wk_send_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target) {
-    return forward_status(source, ids, target).rc;
-}
-
 void register_forwarding(WorkerRegistry& registry) {
     registry.on_command(WCMD_FORWARD, forward_one);
     registry.on_command(WCMD_FORWARD_LISTED, forward_listed);
     registry.on_command(WCMD_FORWARD_BLOCK, forward_to_several);
+    // As a text, a forward is kept and shown at once while the service is slow; only a topic still to be made needs
+    // the service first.
+    const auto can_keep = [](DialogIndex target) {
+        const DialogEntry* row = worker_dialog(target);
+        return row && row->thread_id != pending_topic_thread;
+    };
+    registry.take_during_calls(WCMD_FORWARD_BLOCK, [can_keep](const WorkerMsg& command) {
+        const auto* request = command.data.get<ForwardRequest>();
+        return worker_logged_in() && request && worker_dialog(request->source)
+               && std::ranges::all_of(request->targets, can_keep);
+    });
     registry.on_command(WCMD_SCHEDULED_FORWARD, forward_later);
 }

@@ -7,7 +7,6 @@
 #include "worker/protocol/keys.h"
 #include "worker/protocol/sending.h"
 
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,9 +31,6 @@ QuoteLookup wk_send_quote_reply(DialogIndex dialog, int32_t message_id, std::str
 /// The quote that the user chose for a reply to `reply_id` in the dialog, as `wk_send_quote_reply` takes it; empty
 /// for none.
 std::string wk_send_quote_choice(DialogIndex dialog, int32_t reply_id);
-
-/// Gives 0, the service's result, or -1 when nothing could be asked.
-int32_t wk_send_forward(DialogIndex source, std::span<const int32_t> ids, DialogIndex target);
 
 /// Creates the topic that a pending topic's row stands for. Returns whether a send to the dialog can go ahead.
 bool wk_send_prepare(DialogIndex dialog);

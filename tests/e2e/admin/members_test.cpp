@@ -818,4 +818,73 @@ TEST_F(PlainMemberTest, OffersNothingToAddAndNoRightsToEdit) {
     EXPECT_FALSE(shows("What can this member do?"));
 }
 
+/// Weekend Hikers with more members than the first page of its list holds.
+class LongMemberListTest : public MembersTest {
+protected:
+    static constexpr int added = 30;
+
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Chat& group = world->chats.at(world->named("Weekend Hikers"));
+            for (int number = 1; number <= added; ++number) {
+                const localdc::Id user =
+                    world->add_user({{"first_name", "Hiker"}, {"last_name", format_text("%02d", number)}}).id;
+                world->add_member(group, user, robin);
+            }
+        }
+        log_in();
+    }
+
+    /// The requests for a page after the first.
+    std::ptrdiff_t later_asked() {
+        return std::ranges::count_if(server.requests("channels.getParticipants"),
+                                     [](const localdc::Request& asked) { return asked.body.value("offset", 0) != 0; });
+    }
+};
+
+/// A later page of the members that is refused or gets no answer says so under the rows, where the list looked whole
+/// before. It is asked for again only when the user asks: by bringing the list back to its end, or by a click on that
+/// line, which the list scrolls to and which asks for nothing by itself.
+TEST_F(LongMemberListTest, AFailedLaterPageIsToldAndAskedAgainOnlyWhenTheUserAsks) {
+    open_list(MemberListMode::recent);
+    const Point list = listed_in("Members", "Jonas Weber");
+    const auto members_show = [&](std::string_view text) { return shows_in(window_box("Members"), text); };
+    std::ptrdiff_t asked = 0;
+    const auto come_back_to_the_end = [&] {
+        wheel(list, -3);
+        await([&] {
+            wheel(list, 10);
+            return later_asked() > asked;
+        });
+    };
+    const auto click_the_line = [&] { click(locate_in(window_box("Members"), "try once more").box.center()); };
+    const FailureCase cases[] = {
+        {{"channels.getParticipants", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The rest of the list could not be loaded."},
+        {{"channels.getParticipants"}, "Telegram did not answer, so the rest of the list"},
+    };
+    for (const FailureCase& row : cases) {
+        const testing::ScopedTrace trace(__FILE__, __LINE__, row.told);
+        for (const auto& ask : {std::function<void()>(come_back_to_the_end), std::function<void()>(click_the_line)}) {
+            arrange_failure(row.failure);
+            ask();
+            await([&] { return later_asked() > asked; });
+            await([&] { return members_show(row.told) || later_asked() > asked + 1; });
+            screenshot("members_rest_failed");
+            for (int round = 0; round < 3; ++round)
+                await_worker();
+            EXPECT_EQ(later_asked(), asked + 1) << "the line under the list asked by itself";
+            EXPECT_FALSE(members_show(format_text("Hiker %02d", added))) << "the rest came nevertheless";
+            asked = later_asked();
+        }
+    }
+    click_the_line();
+    await([&] {
+        wheel(list, 10);
+        return members_show(format_text("Hiker %02d", added));
+    });
+    EXPECT_FALSE(members_show("could not be loaded"));
+}
+
 } // namespace

@@ -72,10 +72,10 @@ TEST_F(OfflineChangesTest, AChangeAskedForOfflineIsToldAsNotMade) {
     EXPECT_TRUE(server.requests("messages.editMessage").empty());
 }
 
-/// A forward sent from its bar while there is no connection never leaves: the box says that it failed for want of a
-/// connection (before, that it was not known whether it went), and the bar stays, so that it goes once the connection
-/// is back.
-TEST_F(OfflineChangesTest, AForwardSentOfflineIsToldAsNotMadeAndKeepsItsBar) {
+/// A forward sent from its bar while there is no connection shows at once in the target chat as it will look, with
+/// its "Forwarded from" header and the waiting clock, and no box says that it failed: it goes, once, as soon as the
+/// connection is back.
+TEST_F(OfflineChangesTest, AForwardSentOfflineShowsAtOnceAndGoesOnceTheConnectionIsBack) {
     open_chat("Sam Okafor", "Do you still have my head torch?");
     pick_from_menu(message_with("Guilty"), "Forward");
     type("Maya\n");
@@ -84,25 +84,21 @@ TEST_F(OfflineChangesTest, AForwardSentOfflineIsToldAsNotMadeAndKeepsItsBar) {
     server.drop_connections();
     await([&] { return has_window("Connecting to Telegram ..."); });
 
-    std::string told;
-    meanwhile_when([&] { return shows("no connection") || shows("did not answer"); },
-                   [&] {
-                       told = box_text();
-                       press_key(RAWKEY_RETURN);
-                   });
     type("\n");
-    await([&] { return !told.empty(); });
-    EXPECT_THAT(told, testing::HasSubstr("The forward to Maya Lindqvist failed: no connection to Telegram"));
-    await([&] { return static_cast<bool>(main_window().edit_bar->get(MUIA_ShowMe)); });
-    screenshot("forward_kept_offline");
+    await([&] { return view_shows("Forwarded from Sam Okafor"); });
+    EXPECT_TRUE(view_shows("Guilty"));
+    await([&] { return !static_cast<bool>(main_window().edit_bar->get(MUIA_ShowMe)); });
+    screenshot("forward_waiting_offline");
+    settle();
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Forward")));
     EXPECT_TRUE(server.requests("messages.forwardMessages").empty());
 
     server.faults()->refuse_connections = false;
     await([&] { return !has_window("Connecting to Telegram ..."); });
-    type("\n");
     await_request("messages.forwardMessages");
-    await([&] { return view_shows("Guilty"); });
-    await([&] { return !static_cast<bool>(main_window().edit_bar->get(MUIA_ShowMe)); });
+    settle();
+    EXPECT_EQ(server.requests("messages.forwardMessages").size(), 1U);
+    EXPECT_TRUE(view_shows("Forwarded from Sam Okafor"));
 }
 
 } // namespace

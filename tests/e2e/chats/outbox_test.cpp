@@ -1,5 +1,6 @@
 #include "crypto/guarded_file.h"
 #include "e2e/chats/chats_test.h"
+#include "gui/draw/glyph_button.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "gui/widgets/editor/text_edit.h"
@@ -189,6 +190,70 @@ TEST_F(OutboxTest, AMessageThatTheDiskCannotTakeIsToldAndMarkedUntilThereIsRoom)
     EXPECT_EQ(times_at_the_service("Written on a full disk"), 1U);
 }
 
+/// A full disk is told once a spell, and over the message that it is about: the box comes once the chat and its row
+/// show the message. Later messages on the full disk are only marked, though each goes out and empties the outbox
+/// before the next; once a message has been written again, the next full disk is told again.
+TEST_F(OutboxTest, AFullDiskIsToldOnceASpellOverTheMessageThatItIsAbout) {
+    size_t told = 0;
+    const auto tell_when_shown = [&](std::string text) {
+        meanwhile_when([&] { return shows("Your messages could not be saved:"); },
+                       [&, text] {
+                           EXPECT_TRUE(view_shows(text)) << "the chat behind the box";
+                           EXPECT_TRUE(list_shows(text)) << "the chat's row behind the box";
+                           screenshot("told_over_the_message");
+                           ++told;
+                           press_key(RAWKEY_RETURN);
+                       });
+    };
+    {
+        const FullDisk full("");
+        tell_when_shown("First on a full disk");
+        type("First on a full disk\n");
+        await([&] { return told == 1; });
+        await_state("First on a full disk", SendState::sent);
+        type("Second on a full disk\n");
+        await_state("Second on a full disk", SendState::sent);
+        await_worker();
+        EXPECT_EQ(told, 1U);
+    }
+    type("Written with room\n");
+    await_state("Written with room", SendState::sent);
+    {
+        const FullDisk full("");
+        tell_when_shown("Third on a full disk");
+        type("Third on a full disk\n");
+        await([&] { return told == 2; });
+        await_state("Third on a full disk", SendState::sent);
+    }
+    EXPECT_EQ(times_at_the_service("Second on a full disk"), 1U);
+}
+
+/// Once there is room again the outbox is written within seconds of the program's clock, at the worker's next round,
+/// and the mark goes: not half a minute later at the next keep-alive tick. The service is there, and has refused the
+/// message, which waits for a Retry.
+TEST_F(OutboxTest, TheNotSavedMarkGoesSecondsAfterRoomReturns) {
+    server.fail_next("messages.sendMessage", localdc::RpcError{400, "MESSAGE_EMPTY"});
+    {
+        const FullDisk full("");
+        meanwhile_when([&] { return shows("Your messages could not be saved:"); }, [&] { press_key(RAWKEY_RETURN); });
+        type("Waiting on a full disk\n");
+        await([&] {
+            const CVChatMsg* message = shown("Waiting on a full disk");
+            return message && message->unsaved && message->send_state == SendState::failed;
+        });
+    }
+    // Each look at the worker is a command, which ends a round of its loop.
+    clock().advance(1s);
+    await_worker();
+    EXPECT_TRUE(shown("Waiting on a full disk")->unsaved) << "the disk is not tried at every round";
+    clock().advance(3s);
+    await_worker();
+    await_worker();
+    EXPECT_FALSE(shown("Waiting on a full disk")->unsaved);
+    EXPECT_TRUE(guarded_file_exists(outbox_file));
+    EXPECT_FALSE(view_shows("not saved"));
+}
+
 /// A draft saved as its chat is left while the service stalls, and the message that replaces it when the chat is back:
 /// once the service is back the message arrives, and the chat has no draft, here or at the service.
 TEST_F(OutboxTest, ADraftThatAMessageReplacedWhileTheServiceStalledDoesNotComeBack) {
@@ -212,6 +277,36 @@ TEST_F(OutboxTest, ADraftThatAMessageReplacedWhileTheServiceStalledDoesNotComeBa
     EXPECT_TRUE(draft.is_null() || draft.value("message", "").empty()) << draft.dump();
 }
 
+/// Typed coordinates go with one press of "Send" while the program waits for a service that reads nothing: the window
+/// closes, and the place waits in the chat with its map and the clock, and arrives once the service is back.
+TEST_F(OutboxTest, TypedCoordinatesAreSentWhileTheServiceStalls) {
+    server.faults()->stall = true;
+    type("Where are you?\n"); // the worker waits for its answer from now on
+    await_state("Where are you?", SendState::sending);
+    meanwhile([this] { click("Location"); });
+    click(main_window().attach_button);
+    await([&] { return has_window("Send location"); });
+    type("47.5, -8.25");
+    click("Send");
+    await([&] { return !has_window("Send location"); });
+    const auto place_waits = [] {
+        const ChatMsgList* list = gui_msglist_get(gui_current_chat());
+        return std::ranges::any_of(list->records, [](const MessageRecord& record) {
+            return record->special_kind == SpecialKind::place && record->send_state == SendState::sending;
+        });
+    };
+    await(place_waits);
+    screenshot("place_waiting_in_a_stall");
+
+    server.faults()->stall = false;
+    server.drop_connections();
+    clock().advance(30s); // the back-off ends
+    await_state("Where are you?", SendState::sent);
+    await([&] { return !place_waits(); });
+    await_worker();
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+}
+
 /// What is typed offline is the chat's draft after a restart, and the service has it once it is back.
 TEST_F(OutboxTest, ADraftTypedOfflineOutlastsTheProgram) {
     server.faults()->refuse_connections = true;
@@ -227,6 +322,34 @@ TEST_F(OutboxTest, ADraftTypedOfflineOutlastsTheProgram) {
     await([&] { return main_window().message_field->text() == "Half a reply"; });
     await_worker();
     EXPECT_EQ(server.world()->users.at(robin).dialogs.at(sam).draft.value("message", ""), "Half a reply");
+}
+
+/// A draft that the composer is emptied of leaves the chat's row at once, and the service and the disk with it: it
+/// does not come back with a start. The row kept "Draft:" until the chat was left.
+TEST_F(OutboxTest, ADraftEmptiedFromTheComposerLeavesTheRowAtOnce) {
+    type("Half a plan");
+    click(row_of("Family"));
+    await([&] { return list_shows("Half a plan"); });
+    await([&] { return server.world()->users.at(robin).dialogs.at(sam).draft.value("message", "") == "Half a plan"; });
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await([&] { return main_window().message_field->text() == "Half a plan"; });
+
+    for (size_t letter = 0; letter < std::string_view("Half a plan").size(); ++letter)
+        press_key(RAWKEY_BACKSPACE);
+    EXPECT_EQ(main_window().message_field->text(), "");
+    EXPECT_FALSE(list_shows("Half a plan")) << "the row, with the composer";
+    await([&] {
+        const localdc::Json draft = server.world()->users.at(robin).dialogs.at(sam).draft;
+        return draft.is_null() || draft.value("message", "").empty();
+    });
+
+    stop();
+    start();
+    await_main_window();
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    await_worker();
+    EXPECT_EQ(main_window().message_field->text(), "");
+    EXPECT_FALSE(list_shows("Half a plan"));
 }
 
 } // namespace

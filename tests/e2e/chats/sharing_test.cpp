@@ -175,9 +175,9 @@ TEST_F(SharingTest, AShareThatChatsMissIsToldWithTheirReasons) {
         {{{403, "CHAT_WRITE_FORBIDDEN"}}, {"failed: CHAT_WRITE_FORBIDDEN"}},
         {{{403, "CHAT_WRITE_FORBIDDEN"}, {403, "CHAT_WRITE_FORBIDDEN"}},
          {"The forward to 2 chats failed: CHAT_WRITE_FORBIDDEN"}},
-        {{{403, "CHAT_WRITE_FORBIDDEN"}, {420, "FLOOD_WAIT_300"}},
-         {"The forward failed for these chats:", ": CHAT_WRITE_FORBIDDEN",
-          ": Too many tries. Please try again in 5 minutes.", "Sam Okafor: ", "Family: "}},
+        {{{403, "CHAT_WRITE_FORBIDDEN"}, {400, "CHAT_FORWARDS_RESTRICTED"}},
+         {"The forward failed for these chats:", ": CHAT_WRITE_FORBIDDEN", ": CHAT_FORWARDS_RESTRICTED",
+          "Sam Okafor: ", "Family: "}},
     };
     open_chat("Field Notes", "above the fog");
     size_t asked = 0;

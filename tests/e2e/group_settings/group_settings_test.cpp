@@ -269,6 +269,88 @@ TEST_F(MemberRequestsTest, AFailedAnswerToARequestIsTold) {
     }
 }
 
+/// More people ask to join than the first page holds.
+class ManyMemberRequestsTest : public MemberRequestsTest {
+protected:
+    static constexpr int askers = 24;
+
+    void SetUp() override {
+        {
+            auto world = server.world();
+            localdc::Json& settings = world->chats.at(group_named(*world, "Weekend Hikers")).settings;
+            for (int number = 1; number <= askers; ++number) {
+                const localdc::Id user =
+                    world->add_user({{"first_name", "Asker"}, {"last_name", format_text("%02d", number)}}).id;
+                const localdc::Json importer =
+                    make("chatInviteImporter", {{"user_id", user}, {"date", world->now()}, {"requested", true}});
+                settings["importers"].push_back({{"link", "https://t.me/+hikers"}, {"importer", importer}});
+            }
+        }
+        MemberRequestsTest::SetUp();
+    }
+
+    /// The requests for a page after the first.
+    std::ptrdiff_t later_asked() {
+        return std::ranges::count_if(server.requests("messages.getChatInviteImporters"),
+                                     [](const localdc::Request& asked) {
+                                         return asked.body.value("offset_user", localdc::Json()).contains("user_id");
+                                     });
+    }
+};
+
+/// Requests that did not come are not "no pending join requests": the first page says so in place of the list, and a
+/// later page under it, where the list looked whole before. A later page is asked for again only when the user asks:
+/// by scrolling away from the end and back, or by a click on that line, which asks for nothing by itself.
+TEST_F(ManyMemberRequestsTest, APageThatFailsIsToldAndALaterOneAskedAgainOnlyWhenTheUserAsks) {
+    open_edit_group();
+    await_text("Member requests");
+    expect_told_in_window({{"messages.getChatInviteImporters", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+                           "The requests could not be loaded."},
+                          [&] { click("Member requests"); });
+    EXPECT_FALSE(shows("There are no pending join requests."));
+    press_key(RAWKEY_ESC);
+    await_no_text("The requests could not be loaded.");
+    click("Member requests");
+    await_text("Add to Group");
+    const Point in_list = locate("Add to Group").box.center();
+    std::ptrdiff_t asked = later_asked();
+    const auto come_back_to_the_end = [&] {
+        wheel(in_list, -3);
+        await([&] {
+            wheel(in_list, 10);
+            return later_asked() > asked;
+        });
+    };
+    const auto click_the_line = [&] { click("try once more"); };
+    const FailureCase cases[] = {
+        {{"messages.getChatInviteImporters", localdc::RpcError{400, "CHAT_ADMIN_REQUIRED"}},
+         "The rest of the requests"},
+        {{"messages.getChatInviteImporters"}, "Telegram did not answer, so the rest"},
+    };
+    const std::string last = format_text("Asker %02d", askers);
+    for (const FailureCase& row : cases) {
+        const testing::ScopedTrace trace(__FILE__, __LINE__, row.told);
+        for (const auto& ask : {std::function<void()>(come_back_to_the_end), std::function<void()>(click_the_line)}) {
+            arrange_failure(row.failure);
+            ask();
+            await([&] { return later_asked() > asked; });
+            await([&] { return shows(row.told) || later_asked() > asked + 1; });
+            screenshot("requests_rest_failed");
+            for (int round = 0; round < 3; ++round)
+                await_worker();
+            EXPECT_EQ(later_asked(), asked + 1) << "the line under the list asked by itself";
+            EXPECT_FALSE(shows(last)) << "the rest came nevertheless";
+            asked = later_asked();
+        }
+    }
+    click_the_line();
+    await([&] {
+        wheel(in_list, 10);
+        return shows(last);
+    });
+    EXPECT_FALSE(shows("could not be loaded"));
+}
+
 /// "Weekend Hikers" counts 150 members, enough for both member switches.
 class LargeGroupTest : public GroupSettingsTest {
 protected:

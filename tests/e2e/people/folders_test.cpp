@@ -155,6 +155,42 @@ TEST_F(FoldersTest, AFolderThatIsRefusedOrUnansweredIsToldSo) {
     }
 }
 
+/// The boxes of the New Folder window are titled as the window is: the one asking for a name and chats, and a
+/// refusal of the new folder. They were titled "Edit folder".
+TEST_F(FoldersTest, TheBoxesOfANewFolderAreTitledAsItsWindow) {
+    open_folders_window();
+    click("New folder");
+    await([&] { return has_window("New folder"); });
+    const auto titled_as_the_window = [&] {
+        const std::vector<std::string> titles = window_titles();
+        EXPECT_EQ(std::ranges::count(titles, "Edit folder"), 0) << testing::PrintToString(titles);
+        return std::ranges::count(titles, "New folder") == 2; // the window, and the box over it
+    };
+    bool asked_for_a_name = false;
+    meanwhile_when([&] { return shows("Please enter a name"); },
+                   [&] {
+                       asked_for_a_name = titled_as_the_window();
+                       press_key(RAWKEY_RETURN);
+                   });
+    click(over_chat_view("Save"));
+    await([&] { return asked_for_a_name; });
+
+    click("Folder name");
+    type("Trails");
+    add_chats_to("Included chats");
+    choose({"Weekend Hikers"});
+    bool refused = false;
+    meanwhile_when([&] { return shows("could not be saved"); },
+                   [&] {
+                       refused = titled_as_the_window();
+                       press_key(RAWKEY_RETURN);
+                   });
+    server.fail_next("messages.updateDialogFilter", localdc::RpcError{400, "FILTER_INCLUDE_EMPTY"});
+    click(over_chat_view("Save"));
+    await([&] { return refused; });
+    EXPECT_TRUE(has_window("New folder"));
+}
+
 /// A change that the service made but did not answer is told as uncertain; once the service speaks again the folders
 /// are asked for, and the folder shows as the service has it.
 TEST_F(FoldersTest, AnUnansweredChangeThatWasMadeShowsOnceTheServiceSpeaks) {

@@ -124,6 +124,33 @@ TEST_F(InfoPanelTest, AProfileOpenedOfflineComesOnceTheConnectionIsBack) {
     await([&] { return info_shows("+1 555 0101"); });
 }
 
+/// A contact shared while there is no connection is taken at once: its card waits in the chat it goes to, whose row
+/// names it with the waiting clock, no box tells of a failure, and it goes once as soon as the connection is back.
+TEST_F(InfoPanelTest, AContactSharedOfflineWaitsAndGoesOnceTheConnectionIsBack) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await([&] { return has_window("Connecting to Telegram ..."); });
+    click_in_info("Share contact");
+    await([&] { return has_window("Share with..."); });
+    type("Sam");
+    await([&] { return times_shown("Sam Okafor") >= 2; });
+    click(locate("Okafor").box.center());
+    await([&] { return shows_in(main_window().chat_header, "Sam Okafor"); });
+    await([&] { return view_shows("The contact has been sent."); });
+    screenshot("contact_waiting_offline");
+    settle();
+    EXPECT_THAT(window_titles(), testing::Not(testing::Contains("Share contact")));
+    EXPECT_TRUE(server.requests("messages.sendMedia").empty());
+
+    server.faults()->refuse_connections = false;
+    await([&] { return !has_window("Connecting to Telegram ..."); });
+    const localdc::Json sent = request_of("messages.sendMedia");
+    EXPECT_EQ(localdc::name_of(sent.at("media")), "inputMediaContact");
+    await([&] { return view_shows("Maya Lindqvist") && view_shows("SEND MESSAGE"); });
+    settle();
+    EXPECT_EQ(server.requests("messages.sendMedia").size(), 1U);
+}
+
 TEST_F(InfoPanelTest, EditsSharesAndDeletesTheContact) {
     const auto edit = [&] {
         click_in_info("Edit contact");

@@ -31,7 +31,8 @@ protected:
     /// The middle of an emoji's cell, counted from the grid's top left.
     Point emoji_cell(int column, int row) {
         const Rect box = picker_box();
-        return {box.x + 1 + column * pitch() + pitch() / 2, box.y + content_top() + row * pitch() + pitch() / 2};
+        return {box.x + grid_left() + column * pitch() + pitch() / 2,
+                box.y + content_top() + row * pitch() + pitch() / 2};
     }
     /// The middle of a sticker's cell: five to a row, under the set's title.
     Point sticker_cell(int column) {
@@ -158,6 +159,7 @@ protected:
     int line() { return font_height(); }
     int pitch() { return 2 * line() + 2 * line() / 3; }
     int width() { return 10 * pitch() + font_scaled(12); }
+    int grid_left() { return font_scaled(4) / 2; }
     int tabs() { return 2 * line() + font_scaled(4); }
     int search_band() { return line() + line() / 2 + font_scaled(18); }
     int content_top() { return tabs() + search_band() + 1; }
@@ -214,6 +216,42 @@ TEST_F(PickerTest, TheArrowsMoveThroughTheEmojiAndReturnPicks) {
               std::string::npos)
         << "the press on the first emoji picked it";
     EXPECT_THAT(std::string(main_window().message_field->text()), testing::HasSubstr(expected));
+}
+
+/// The grid stands in the middle between the window's edge and the scroll bar: the first column's cell is as far from
+/// the one as the last column's is from the other.
+TEST_F(PickerTest, TheGridHasEqualMarginsBesideIt) {
+    open_sam();
+    int left_gap = -1;
+    int right_gap = -1;
+    const auto first_x = [&](Rect row, Rgb color, bool from_left) {
+        for (int step = 0; step < row.width; ++step) {
+            const int x = from_left ? row.x + step : row.right() - 1 - step;
+            if (pixel(Point{x, row.y}) == color)
+                return x;
+        }
+        return -1;
+    };
+    then([&] { hover(emoji_cell(0, 0)); });
+    then([&] {
+        const Rect box = picker_box();
+        const int y = emoji_cell(0, 0).y;
+        left_gap = first_x({box.x, y, pitch(), 1}, draw_color(Slot::selection_bg), true) - box.x;
+        hover(emoji_cell(picker_columns - 1, 0));
+    });
+    then([&] {
+        const Rect box = picker_box();
+        const int y = emoji_cell(0, 0).y;
+        const int cell_end = first_x({box.x, y, box.width, 1}, draw_color(Slot::selection_bg), false) + 1;
+        const int thumb = first_x({cell_end, box.y + content_top() + font_scaled(8), box.right() - cell_end, 1},
+                                  draw_color(Slot::scroll_thumb), true);
+        right_gap = thumb - cell_end;
+        screenshot("picker_margins");
+    });
+    close_picker();
+    open_picker();
+    ASSERT_GE(left_gap, 0);
+    EXPECT_NEAR(left_gap, right_gap, 1);
 }
 
 /// Tab goes round the picker's own parts: from the grid to the group bar, to the tabs, to the search field and back to

@@ -4,6 +4,7 @@
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/chat/common/meta_tooltip.h"
+#include "gui/draw/glyph_button.h"
 #include "gui/draw/wallpaper.h"
 #include "gui/session/account/account.h"
 #include "gui/session/messages/message_lists.h"
@@ -56,6 +57,66 @@ TEST_F(LockedTest, WhatTheProgramPutOnTheClipboardGoesAtTheLock) {
     desktop().set_clipboard_text("a shopping list");
     gui_lock_now();
     EXPECT_EQ(clipboard_read_text(), "a shopping list");
+}
+
+/// The program goes on beside a message's menu: a message that comes shows in the view with the menu open. The idle
+/// lock comes on time with the menu open and closes it as if it had been dismissed.
+TEST_F(LockedTest, TheIdleLockComesWithAMessagesMenuOpenAndClosesIt) {
+    open_maya();
+    constexpr std::string_view text = "Found it under the back seat";
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    // For what a fault would hold back for good: true once it holds, or once the test has waited far too long.
+    const auto or_late = [deadline](bool ready) { return ready || std::chrono::steady_clock::now() > deadline; };
+    bool was_open = false, came = false;
+    meanwhile([&] {
+        was_open = shows("Copy Text");
+        server.world()->send_text(peer("Maya Lindqvist"), robin, text);
+    });
+    meanwhile_when([&] { return or_late(view_shows(text)); },
+                   [&] {
+                       came = view_shows(text) && shows("Copy Text");
+                       screenshot("menu_open_message_came");
+                       clock().advance(3'700s); // past the hour that the program may stay untouched
+                   });
+    right_click(message_with("cinnamon buns")); // returns once the menu has closed
+    EXPECT_TRUE(was_open);
+    EXPECT_TRUE(came) << "the message shows in the view while the menu is open";
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_FALSE(shows("Copy Text"));
+    EXPECT_FALSE(shows("cinnamon buns"));
+    screenshot("locked_from_menu");
+    unlock();
+    EXPECT_TRUE(view_shows(text));
+}
+
+/// The same beside the desktop's file dialog: the program goes on while it is open, and the lock closes it as if it had
+/// been cancelled, so that nothing is sent.
+TEST_F(LockedTest, TheIdleLockComesWithTheFileChooserOpenAndCancelsIt) {
+    open_maya();
+    constexpr std::string_view text = "Found it under the back seat";
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto or_late = [deadline](bool ready) { return ready || std::chrono::steady_clock::now() > deadline; };
+    write_file("RAM:notes.txt", bytes_of("notes"));
+    desktop().hold_file_dialog = true;
+    bool came = false, open_meanwhile = false;
+    meanwhile([&] { click("File"); });
+    meanwhile_when([&] { return or_late(desktop().file_dialog_is_open()); },
+                   [&] { server.world()->send_text(peer("Maya Lindqvist"), robin, text); });
+    meanwhile_when([&] { return or_late(view_shows(text)); },
+                   [&] {
+                       came = view_shows(text);
+                       open_meanwhile = desktop().file_dialog_is_open();
+                       clock().advance(3'700s);
+                   });
+    click(main_window().attach_button); // returns once the dialog has closed
+    EXPECT_TRUE(came) << "the message shows in the view while the file dialog is open";
+    EXPECT_TRUE(open_meanwhile);
+    EXPECT_FALSE(desktop().file_dialog_is_open());
+    EXPECT_TRUE(gui_is_locked());
+    EXPECT_THAT(window_titles(), testing::ElementsAre("Corvalen"));
+    EXPECT_FALSE(shows("cinnamon buns"));
+    unlock();
+    EXPECT_TRUE(view_shows(text));
 }
 
 TEST_F(LockedTest, ATooltipOverAMessageGoesAtTheLock) {

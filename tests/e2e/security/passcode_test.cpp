@@ -1,6 +1,8 @@
 // The local passcode: set in its window, asked for at start and after idling, and changed or removed again.
 
 #include "core/palette.h"
+#include "core/prefs.h"
+#include "gui/app/preferences.h"
 #include "gui/chat/tabs/folder_tabs.h"
 #include "gui/draw/glyph_button.h"
 #include "gui/draw/text.h"
@@ -99,6 +101,87 @@ TEST_F(PasscodeTest, TheNextStartAsksForItBeforeAnythingGoesOnTheNetwork) {
     await_text("Maya Lindqvist");
     EXPECT_FALSE(gui_is_locked());
     EXPECT_THAT(methods_called(), testing::Not(IsEmpty()));
+}
+
+/// A try that the back-off refuses leaves the field empty, on the lock page and on the settings page alike: the
+/// passcode typed after the wait is taken alone, not added to what was refused.
+TEST_F(PasscodeTest, ATryRefusedForTooManyTriesLeavesTheFieldEmpty) {
+    log_in();
+    set_passcode("2468");
+    const ManualClock::Pace pace = clock().set_pace(ManualClock::Pace::frozen);
+    const auto typed = [&](std::string_view text) {
+        type(text);
+        press_key(RAWKEY_RETURN);
+        await_worker();
+    };
+    const auto refuse_then_take = [&](const std::function<bool()>& taken) {
+        for (int failure = 1; failure <= 3; ++failure) {
+            typed("1111");
+            EXPECT_TRUE(shows("Wrong passcode"));
+        }
+        typed("2468");
+        EXPECT_TRUE(shows("Too many tries. Please try again later."));
+        advance(6s);
+        typed("2468");
+        EXPECT_TRUE(taken()) << "the passcode typed after the wait was refused";
+    };
+
+    gui_lock_now();
+    ASSERT_TRUE(gui_is_locked());
+    refuse_then_take([] { return !gui_is_locked(); });
+
+    open_passcode_window();
+    refuse_then_take([&] { return shows("Change passcode"); });
+    clock().set_pace(pace);
+}
+
+/// The period chosen is on the disk as soon as it is chosen, so that neither a quit nor a killed program loses it; a
+/// disk that refuses it is told, and the period holds until the program ends.
+TEST_F(PasscodeTest, TheAutoLockPeriodChosenIsKeptForTheNextStart) {
+    log_in();
+    set_passcode("1357");
+    bool told = false;
+    const auto choose = [&](std::string_view period, bool refused = false) {
+        open_passcode_window();
+        enter("1357");
+        meanwhile([&, period] {
+            click(period);
+            click("OK");
+        });
+        if (refused)
+            meanwhile([&] {
+                told = shows("A setting could not be saved:");
+                press_key(RAWKEY_RETURN);
+            });
+        click("Auto-Lock if away for...");
+        EXPECT_TRUE(shows_in(secwin_state().page, period));
+    };
+    const auto on_disk = [] {
+        PrefsStore store = prefs_open("Corvalen", "Corvalen.prefs").value();
+        prefs_load(store);
+        return std::string(prefs_get(store, "autolock"));
+    };
+    choose("1 minute");
+    EXPECT_EQ(on_disk(), "60") << "a program killed now would start with the period before";
+    press_key(RAWKEY_ESC);
+
+    {
+        const FullDisk in_use("ENV:"), kept("ENVARC:");
+        choose("5 minutes", true);
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(on_disk(), "60");
+    EXPECT_EQ(gui_prefs_int("autolock", 0), 300) << "it holds until the program ends";
+    press_key(RAWKEY_ESC);
+
+    restart();
+    type("1357");
+    press_key(RAWKEY_RETURN);
+    await_text("Maya Lindqvist");
+    EXPECT_EQ(gui_prefs_int("autolock", 0), 60);
+    open_passcode_window();
+    enter("1357");
+    EXPECT_TRUE(shows_in(secwin_state().page, "1 minute"));
 }
 
 TEST_F(PasscodeTest, IdlingPastThePeriodLocksAndClosesTheOtherWindows) {

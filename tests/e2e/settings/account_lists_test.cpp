@@ -204,6 +204,62 @@ TEST_F(AccountListsTest, BlockedUsersPageInAndAreBlockedAndUnblocked) {
     await([&] { return shows_in(main_window().chat_header, "Kenji Mori"); });
 }
 
+/// A later page of the blocked users that is refused or gets no answer says so under the list, which looked whole
+/// before. It is asked for again only when the user asks: by scrolling away from the end and back, or by a click on
+/// that line, which the list scrolls to and which asks for nothing by itself.
+TEST_F(AccountListsTest, AFailedLaterPageOfBlockedUsersIsToldAndAskedAgainOnlyWhenTheUserAsks) {
+    {
+        auto world = server.world();
+        for (int i = 0; i < 20; ++i) {
+            const localdc::Id user = world->add_user({{"first_name", "Pest"}, {"last_name", std::to_string(i)}}).id;
+            world->users.at(robin).blocked.emplace(user, world->now());
+        }
+    }
+    log_in();
+    open_privacy();
+    click("Blocked users");
+    await([&] { return has_window("Blocked users") && shows("20 blocked users"); });
+    const auto later_asked = [&] {
+        return std::ranges::count_if(server.requests("contacts.getBlocked"),
+                                     [](const localdc::Request& asked) { return asked.body.value("offset", 0) != 0; });
+    };
+    const Point in_list = locate("Block user").box.center();
+    std::ptrdiff_t asked = 0;
+    const auto come_back_to_the_end = [&] {
+        wheel(in_list, -3);
+        await([&] {
+            wheel(in_list, 10);
+            return later_asked() > asked;
+        });
+    };
+    const auto click_the_line = [&] { click("try once more"); };
+    const FailureCase cases[] = {
+        {{"contacts.getBlocked", localdc::RpcError{400, "TAKEOUT_REQUIRED"}}, "The rest of the blocked users"},
+        {{"contacts.getBlocked"}, "Telegram did not answer, so the rest"},
+    };
+    for (const FailureCase& row : cases) {
+        const testing::ScopedTrace trace(__FILE__, __LINE__, row.told);
+        for (const auto& ask : {std::function<void()>(come_back_to_the_end), std::function<void()>(click_the_line)}) {
+            arrange_failure(row.failure);
+            ask();
+            await([&] { return later_asked() > asked; });
+            await([&] { return shows(row.told) || later_asked() > asked + 1; });
+            screenshot("blocked_rest_failed");
+            for (int round = 0; round < 3; ++round)
+                await_worker();
+            EXPECT_EQ(later_asked(), asked + 1) << "the line under the list asked by itself";
+            EXPECT_FALSE(shows("Pest 19")) << "the rest came nevertheless";
+            asked = later_asked();
+        }
+    }
+    click_the_line();
+    await([&] {
+        wheel(in_list, 10);
+        return shows("Pest 19");
+    });
+    EXPECT_FALSE(shows("could not be loaded"));
+}
+
 /// Blocked users that the service refuses to list, or does not answer for, are said to be so in the window, which
 /// neither loads for ever nor says that nobody is blocked; opened again, it shows them.
 TEST_F(AccountListsTest, BlockedUsersThatDoNotComeAreTold) {

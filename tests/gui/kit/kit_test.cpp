@@ -216,17 +216,18 @@ TEST_F(UiTest, AClickOnARowLeadsBackToItsAction) {
     EXPECT_TRUE(shows("Link copied to clipboard."));
 }
 
-/// A dialog's place kept at one scale, and where it comes back at another, on the same screen of 1280 by 860.
+/// A dialog's place kept at one scale, and where it comes back at another, on a screen of 1280 by 860 unless told.
 struct KeptPlace {
     const char* name;
     const char* kept; ///< As the layout file holds it: the box, the scale and the work area.
     int scale;
     Rect expected;
+    Size screen{1280, 860};
 };
 
 class KeptDialogPlace : public UiTest, public testing::WithParamInterface<KeptPlace> {
 protected:
-    KeptDialogPlace() : UiTest({.screen_size = {1280, 860}, .scale_percent = GetParam().scale, .pinned = true}) {}
+    KeptDialogPlace() : UiTest({.screen_size = GetParam().screen, .scale_percent = GetParam().scale, .pinned = true}) {}
 };
 
 /// A dialog's share of the screen grows with the scale, as its contents do: a place kept at one scale comes back
@@ -256,7 +257,47 @@ INSTANTIATE_TEST_SUITE_P(
                     KeptPlace{"on_a_screen_of_half_the_size", "195 115 250 150 100 640 430", 200, {140, 80, 1000, 600}},
                     KeptPlace{"at_the_same_scale", "100 100 600 300 200 1280 860", 200, {100, 100, 600, 300}},
                     KeptPlace{"kept_without_its_work_area", "100 100 600 300 100", 200, {100, 100, 600, 300}},
-                    KeptPlace{"cut_to_the_screen", "100 100 900 700 100 1280 860", 200, {0, 0, 1280, 860}}),
+                    KeptPlace{"cut_to_the_screen", "100 100 900 700 100 1280 860", 200, {0, 0, 1280, 860}},
+                    // A denser screen of twice the pixels at 200 % has room for the contents in the same share.
+                    KeptPlace{
+                        "on_a_denser_screen", "390 230 500 300 100 1280 860", 200, {780, 460, 1000, 600}, {2560, 1720}},
+                    KeptPlace{"from_a_denser_screen", "780 460 1000 600 200 2560 1720", 100, {390, 230, 500, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// A dialog of a quarter of the screen's width and 40 % of its height, opened for the first time.
+struct FirstSize {
+    const char* name;
+    Size screen;
+    int scale;
+    Size expected;
+};
+
+class DialogFirstSize : public UiTest, public testing::WithParamInterface<FirstSize> {
+protected:
+    DialogFirstSize() : UiTest({.screen_size = GetParam().screen, .scale_percent = GetParam().scale, .pinned = true}) {}
+};
+
+/// Its share grows with the font where the screen is no wider than 1280 pixels, and on a wider screen only as far as
+/// it must to hold as much as at 100 % on that one: never twice as large on a denser screen, where the contents would
+/// look twice as small beside the rest of the desktop.
+TEST_P(DialogFirstSize, GrowsWithTheFontAsFarAsTheScreenIsNarrow) {
+    ListPanel* list = nullptr;
+    mui::Window* window =
+        add_dialog({.title = Text::kit_default_close, .id = "FIRST", .width = 25, .height = 40}, list_row(list));
+    open_dialog(window);
+    ASSERT_TRUE(is_open(window));
+    EXPECT_NEAR(window->box().width, GetParam().expected.width, 1);
+    EXPECT_NEAR(window->box().height, GetParam().expected.height, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogFirstSize,
+                         testing::Values(FirstSize{"small_single", {1280, 860}, 100, {320, 344}},
+                                         FirstSize{"small_double", {1280, 860}, 200, {640, 688}},
+                                         FirstSize{"dense_double", {2560, 1720}, 200, {640, 688}},
+                                         FirstSize{"wide_single", {1920, 1080}, 100, {480, 432}},
+                                         // The font of 20 is a little more than 1920 / 1280 times 13.
+                                         FirstSize{"wide_half", {1920, 1080}, 150, {492, 443}},
+                                         FirstSize{"wide_double", {1920, 1080}, 200, {640, 576}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

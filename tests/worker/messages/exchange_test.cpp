@@ -216,7 +216,6 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
 
     send(WCMD_EDIT_MESSAGE, chat, own, "Changed");
     send(WCMD_DELETE_MESSAGES, chat, own, "1");
-    send(WCMD_FORWARD, chat, 1, std::to_string(chat));
     send(WCMD_PIN_MESSAGE, chat, 1, "");
     // The GUI is told of no answer by an empty error; only the log has its words for it.
     EXPECT_EQ(await(WEVT_PIN_FAILED).text, "");
@@ -230,8 +229,8 @@ TEST_F(Exchange, WhatIsDoneWhileOfflineIsToldAsFailedAndNotSentLater) {
     settle();
     for (const std::string_view told :
          {"Bearbeiten fehlgeschlagen: keine Antwort"sv, "Löschen fehlgeschlagen: keine Antwort"_l1,
-          "Weiterleiten fehlgeschlagen: keine Antwort"sv, "Anheften fehlgeschlagen: keine Antwort"sv,
-          "Reaktion fehlgeschlagen: keine Antwort"sv, "Abstimmen fehlgeschlagen: keine Antwort"sv})
+          "Anheften fehlgeschlagen: keine Antwort"sv, "Reaktion fehlgeschlagen: keine Antwort"sv,
+          "Abstimmen fehlgeschlagen: keine Antwort"sv})
         EXPECT_THAT(status_log(), HasSubstr(told));
 
     server.faults()->refuse_connections = false;

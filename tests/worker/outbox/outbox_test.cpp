@@ -6,12 +6,14 @@
 #include "crypto/sealed_blob.h"
 #include "localdc/seed/assets.h"
 #include "mtproto/app_settings.h"
+#include "mtproto/input_peer.h"
 #include "picture/jpeg_encoder.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "worker/outbox/drafts.h"
 #include "worker/outbox/edits.h"
 #include "worker/outbox/outbox.h"
+#include "worker/protocol/dialogs.h"
 #include "worker/protocol/places.h"
 #include "worker/protocol/records/sending.h"
 #include "worker/protocol/records/storage.h"
@@ -501,7 +503,7 @@ TEST_F(Outbox, TheFileHoldsWhatWasSentAndRefusesDamage) {
 
     // The head: the magic, the version and three spare bytes; a version before the first or after this one is refused.
     EXPECT_EQ(text_of(ByteView(*image).first(8)), std::string_view("CVOB\x04\0\0\0", 8));
-    for (const uint8_t unknown : {0, 7}) {
+    for (const uint8_t unknown : {0, 8}) {
         Bytes other = *image;
         other[4] = unknown;
         EXPECT_FALSE(wk_outbox_decode(other)) << int{unknown};
@@ -1013,6 +1015,113 @@ TEST_F(Outbox, AWaitingStickerOrGifShowsThePickersPictureFromTheCache) {
     EXPECT_TRUE(sent[1].flags.has(MessageFlag::sticker));
     EXPECT_NE(sent[1].pic_key, shown[0].pic_key);
     EXPECT_EQ(sent[2].pic_key, shown[1].pic_key) << "a GIF's still is the sent one's";
+}
+
+/// Robin's messages in the chat with Sam that the service has as forwards, with the name of their author.
+std::vector<std::pair<std::string, localdc::Id>> forwards_at_the_service(localdc::TestServer& server) {
+    std::vector<std::pair<std::string, localdc::Id>> found;
+    const auto world = server.world();
+    for (const int32_t id : world->history(localdc::first_account.id, localdc::second_account.id)) {
+        const localdc::Message& message = world->message_at(localdc::first_account.id, localdc::second_account.id, id);
+        if (message.from == localdc::first_account.id && message.content.contains("fwd_from"))
+            found.emplace_back(message.content.value("message", ""),
+                               message.content["fwd_from"]["from_id"].value("user_id", localdc::Id{0}));
+    }
+    return found;
+}
+
+/// A forward of two messages made offline shows each at once in the target chat as it will look, with its header
+/// and a clock, and goes once, under one random id for each, when the service is back. One that the service refuses
+/// is told as a failed forward, marked failed, and goes when retried, under the random ids of its first try.
+TEST_F(Outbox, AForwardWaitsOfflineShownAsItWillLookAndARefusedOneCanBeRetried) {
+    server.world()->send_text(sam, robin, "Second");
+    ASSERT_EQ(history().size(), 2U); // the chat shows what is forwarded
+    go_offline();
+    send_data(WCMD_FORWARD_BLOCK, 0, 0, attach(ForwardRequest{chat, {1, 2}, {chat}}));
+    EXPECT_EQ(await(WEVT_FORWARD_DONE).a, 0);
+    std::vector<CVChatMsg> shown{await_shown(), await_shown()};
+    EXPECT_EQ(shown[1].id, shown[0].id - 1);
+    for (size_t index = 0; index < shown.size(); ++index) {
+        EXPECT_EQ(shown[index].send_state, SendState::sending);
+        EXPECT_TRUE(shown[index].is_outgoing());
+        EXPECT_EQ(shown[index].fwd_mode, HeaderMode::forwarded);
+        EXPECT_EQ(shown[index].fwd_name, "Sam Okafor");
+        EXPECT_EQ(shown[index].text, index == 0 ? "Hello" : "Second");
+    }
+    EXPECT_TRUE(file_exists(outbox_file));
+    EXPECT_TRUE(server.requests("messages.forwardMessages").empty());
+
+    server.faults()->refuse_connections = false;
+    tick();
+    await_sent(shown[0].id, 2);
+    EXPECT_THAT(forwards_at_the_service(server),
+                ElementsAre(std::pair("Hello", localdc::Id{sam}), std::pair("Second", localdc::Id{sam})));
+
+    server.fail_next("messages.forwardMessages", {400, "CHAT_FORWARDS_RESTRICTED"});
+    send_data(WCMD_FORWARD_BLOCK, 0, 0, attach(ForwardRequest{chat, {2}, {chat}}));
+    const int32_t refused = await_shown().id;
+    const Event told = await(WEVT_FORWARD_FAILED);
+    EXPECT_EQ(told.a, chat);
+    EXPECT_EQ(told.text, "CHAT_FORWARDS_RESTRICTED");
+    EXPECT_EQ(await(WEVT_FORWARD_DONE).a, 1) << "the answer to the forward tells its refusal";
+    const CVChatMsg failed = await_shown();
+    EXPECT_EQ(failed.id, refused);
+    EXPECT_EQ(failed.send_state, SendState::failed);
+    EXPECT_EQ(failed.fwd_name, "Sam Okafor");
+    send(WCMD_OUTBOX_RETRY, chat, refused);
+    EXPECT_EQ(await_shown().send_state, SendState::sending);
+    await_sent(refused);
+
+    const auto sent = server.requests("messages.forwardMessages");
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_EQ(sent[0].body["random_id"].size(), 2U);
+    EXPECT_EQ(sent[2].body["random_id"], sent[1].body["random_id"]) << "the retried one goes as the first try";
+    EXPECT_EQ(forwards_at_the_service(server).size(), 3U);
+    EXPECT_FALSE(file_exists(outbox_file));
+}
+
+/// A contact card shared offline shows at once in the chat as the card that it will be, with a clock, and goes once
+/// when the service is back; the profile hears at once that it was taken. A refused one is told as the share's
+/// refusal, and goes when retried under its first random id.
+TEST_F(Outbox, ASharedContactWaitsOfflineAndARefusedOneCanBeRetried) {
+    // Sam's number is known to Robin once Sam is a contact.
+    stop_worker();
+    server.world()->users.at(robin).contacts[sam] = Json();
+    log_in();
+    chat = dialog_of(sam);
+    settle();
+    forget_events();
+    go_offline();
+    const std::string target = std::to_string(chat);
+    send(WCMD_PROFILE_ACTION, chat, to_underlying(ProfileAction::share_contact), target);
+    const Event taken = await(WEVT_PROFILE_ACTION_DONE);
+    EXPECT_EQ(taken.rc, 0);
+    EXPECT_EQ(taken.text, "");
+    const CVChatMsg shown = await_shown();
+    EXPECT_EQ(shown.send_state, SendState::sending);
+    EXPECT_EQ(shown.special_kind, SpecialKind::contact);
+    EXPECT_EQ(shown.title, "Sam Okafor");
+    EXPECT_FALSE(shown.description.empty());
+    EXPECT_TRUE(file_exists(outbox_file));
+
+    server.fail_next("messages.sendMedia", {400, "MEDIA_INVALID"});
+    server.faults()->refuse_connections = false;
+    tick();
+    const Event refused = await(WEVT_PROFILE_ACTION_DONE);
+    EXPECT_EQ(refused.a, chat);
+    EXPECT_EQ(refused.b, to_underlying(ProfileAction::share_contact));
+    EXPECT_EQ(refused.text, "MEDIA_INVALID");
+    EXPECT_EQ(await_shown().send_state, SendState::failed);
+    send(WCMD_OUTBOX_RETRY, chat, shown.id);
+    EXPECT_EQ(await_shown().send_state, SendState::sending);
+    await_sent(shown.id);
+
+    const auto sent = server.requests("messages.sendMedia");
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[1].body["random_id"], sent[0].body["random_id"]);
+    EXPECT_EQ(sent[1].body["media"]["_"], "inputMediaContact");
+    EXPECT_EQ(media_at_the_service().size(), 1U);
+    EXPECT_FALSE(file_exists(outbox_file));
 }
 
 /// The service cannot be asked about the message that a waiting reply answers: the header comes from what the chat
@@ -1574,6 +1683,73 @@ TEST_F(Outbox, TheFileHoldsAStickerAndAGif) {
     EXPECT_EQ(wk_outbox_encode(std::array{place}).value()[4], 5) << "no sticker, the version before stickers";
 }
 
+/// A forward is kept with its source, its ids and random ids and how each message looks, and a contact card with the
+/// card. A file that holds either is of the newest version; one without stays in the version of what it holds.
+TEST_F(Outbox, TheFileHoldsAForwardAndAContact) {
+    ASSERT_TRUE(store_key_loaded());
+    const OutboxEntry sticker{
+        .id = -1, .random_id = 11, .peer = {PeerKind::user, 5}, .document = OutboxDocument{.id = 77, .emoji = "🦉"}};
+    ForwardLook photo{
+        .author = {PeerKind::channel, 9},
+        .original_date = 1700000000,
+        .text = "Grüße",
+        .entities = {{.offset = 0, .length = 2, .kind = EntityKind::text_url, .text = "https://a.example"}},
+        .grouped_id = 42,
+        .media_kind = TlMediaKind::photo,
+        .has_media = true,
+        .has_picture = true,
+        .file_id = 7,
+        .access_hash = 8,
+        .dc_id = 2,
+        .file_ref = {1, 2, 3},
+        .width = 640,
+        .height = 480,
+        .size_type = "x"};
+    const ForwardLook voice{.author_name = "Hidden",
+                            .hidden_author = true,
+                            .media_kind = TlMediaKind::voice,
+                            .has_document = true,
+                            .doc_id = 3,
+                            .doc_file_name = "voice.ogg",
+                            .file_size = 5000,
+                            .duration = 4,
+                            .waveform = {0, 31, 7}};
+    const ForwardLook place{.has_geo = true, .geo_lat = 47.5, .geo_long = -8.25, .venue_title = "The Hut"};
+    const RawInputPeer source = RawInputPeer::channel(9, 99);
+    const OutboxEntry forward{.id = -2,
+                              .random_id = 12,
+                              .peer = {PeerKind::chat, 6},
+                              .thread_id = 4,
+                              .silent = true,
+                              .forward = OutboxForward{.source = {PeerKind::channel, 9},
+                                                       .source_input = {source.bytes().begin(), source.bytes().end()},
+                                                       .ids = {5, 6, 7},
+                                                       .random_ids = {12, 13, 14},
+                                                       .looks = {photo, voice, place}}};
+    const OutboxEntry contact{
+        .id = -5,
+        .random_id = 15,
+        .peer = {PeerKind::user, 5},
+        .contact = OutboxContact{.user_id = 3, .phone = "5550100", .first_name = "Sam", .last_name = "Okafor"}};
+    const std::optional<Bytes> image = wk_outbox_encode(std::array{sticker, forward, contact});
+    ASSERT_TRUE(image);
+    EXPECT_EQ((*image)[4], 7);
+    EXPECT_EQ(wk_outbox_decode(*image), std::vector({sticker, forward, contact}));
+    EXPECT_EQ(wk_outbox_encode(std::array{contact}).value()[4], 7);
+    EXPECT_EQ(wk_outbox_encode(std::array{sticker}).value()[4], 6) << "no forward or contact, the version before them";
+
+    // A forward that names no message, or a source that no service would take, is damage.
+    for (const auto& spoil : std::initializer_list<std::function<void(OutboxForward&)>>{
+             [](OutboxForward& kept) { kept.ids.clear(), kept.random_ids.clear(), kept.looks.clear(); },
+             [](OutboxForward& kept) {
+                 kept.source_input = {1, 2};
+             }}) {
+        OutboxEntry spoilt = forward;
+        spoil(*spoilt.forward);
+        EXPECT_FALSE(wk_outbox_decode(wk_outbox_encode(std::array{spoilt}).value()));
+    }
+}
+
 /// A file written before the outbox noted what its copies are reads back with them unmarked, and so judged by their
 /// first bytes as they were then.
 TEST_F(Outbox, AnOlderFileReadsItsCopiesAsUnmarked) {
@@ -1758,6 +1934,44 @@ TEST_F(StalledKills, AStickerWhoseAnswerAKillCutOffArrivesOnce) {
         stickers += world->message_at(robin, sam, id).content.contains("media");
     EXPECT_EQ(stickers, 1U);
     EXPECT_THAT(take_all(WEVT_STICKER_FAILED), testing::IsEmpty());
+}
+
+/// A forward that the service has taken, the program killed before the answer came: the next start shows it in the
+/// target chat as it will look again, sends it with the same random id, and the chat has it once.
+TEST_F(StalledKills, AForwardWhoseAnswerAKillCutOffArrivesOnce) {
+    ASSERT_EQ(history().size(), 1U); // the chat shows what is forwarded
+    server.mishandle_next("messages.forwardMessages", Mishap::hold_answer);
+    send_data(WCMD_FORWARD_BLOCK, 0, 0, attach(ForwardRequest{chat, {1}, {chat}}));
+    const CVChatMsg shown = await_message(WEVT_OUTBOX_MESSAGE);
+    EXPECT_EQ(shown.send_state, SendState::sending);
+    EXPECT_EQ(shown.fwd_name, "Sam Okafor");
+    EXPECT_EQ(shown.text, "Hello");
+    EXPECT_LT(shown.id, 0);
+    ASSERT_TRUE(server.wait_for("messages.forwardMessages")); // performed, and its answer held back
+    const Disk left = Disk::now();
+    kill_worker();
+    left.restore();
+    server.release_answers();
+
+    clock.set_pace(ManualClock::Pace::running);
+    server.drop_connections();
+    log_in();
+    chat = dialog_of(sam);
+    const CVChatMsg again = await_message(WEVT_OUTBOX_MESSAGE);
+    EXPECT_EQ(again.id, shown.id);
+    EXPECT_EQ(again.send_state, SendState::sending);
+    EXPECT_EQ(again.fwd_mode, HeaderMode::forwarded);
+    EXPECT_EQ(again.fwd_name, "Sam Okafor");
+    EXPECT_EQ(again.text, "Hello");
+    EXPECT_EQ(await(WEVT_OUTBOX_SENT).b, shown.id);
+
+    const auto requests = server.requests("messages.forwardMessages");
+    ASSERT_GE(requests.size(), 2U);
+    for (const auto& request : requests)
+        EXPECT_EQ(request.body["random_id"], requests[0].body["random_id"]);
+    EXPECT_THAT(forwards_at_the_service(server), ElementsAre(std::pair("Hello", localdc::Id{sam})));
+    EXPECT_THAT(take_all(WEVT_FORWARD_FAILED), testing::IsEmpty());
+    EXPECT_FALSE(file_exists(outbox_file));
 }
 
 /// A place that the service has taken, the program killed before the answer came: the next start shows it as sending

@@ -43,6 +43,34 @@ TEST(PlaceReading, KeepsTheUsablePlacesBeforeAFault) {
 
 using PlacesTest = MessagesTest;
 
+/// The clock stands still, so that a call to the stalled service never runs out of time.
+class StalledPlaces : public MessagesTest {
+protected:
+    StalledPlaces() : MessagesTest(localdc::Population::accounts, ManualClock::Pace::frozen) {}
+};
+
+/// While a call waits for a service that reads nothing, typed coordinates are answered at once, so that the place can
+/// be sent meanwhile; the text that the call carries goes once the service reads again.
+TEST_F(StalledPlaces, TypedCoordinatesAreAnsweredWhileACallWaits) {
+    server.world()->send_text(sam, robin, "Hello");
+    log_in();
+    const DialogIndex chat = dialog_of(sam);
+    settle();
+    server.faults()->stall = true;
+    send(WCMD_SEND_MESSAGE, chat, 0, "Where are you?"); // the worker waits in its call from now on
+    await(WEVT_OUTBOX_MESSAGE);
+
+    send(WCMD_PLACE_SEARCH, 4, 0, "47.5, -8.25");
+    const Event found = await(WEVT_PLACES);
+    EXPECT_EQ(found.a, 4);
+    EXPECT_EQ(found.rc, 0);
+    EXPECT_EQ(found.record<PlaceList>().places.at(0).coordinate_text.view(), "47.500000, -8.250000");
+
+    server.faults()->stall = false;
+    server.drop_connections();
+    await(WEVT_OUTBOX_SENT);
+}
+
 TEST_F(PlacesTest, OnlyANameIsLookedUp) {
     HttpsServer geocoder;
     geocoder.make_trusted();

@@ -2,6 +2,7 @@
 
 #include "gui/chat/view/view_data.h"
 #include "gui/draw/wallpaper.h"
+#include "gui/widgets/scroll/scroll_bar.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ void connect_scroll_bar(ChatViewData& view, mui::Area* bar) {
     view.scroll_bar = bar;
     if (bar)
         bar->forward(MUIA_Prop_First, view.object, MUIA_ChatView_ScrollFirst);
+    // The wallpaper goes on behind the bar's track, as one picture with the messages'.
+    if (auto* scroll_bar = dynamic_cast<ScrollBar*>(bar)) {
+        scroll_bar->set_backdrop(
+            [&view](RastPort& port, Rect strip) { return view.paint_scroll_bar_backdrop(port, strip); });
+    }
 }
 
 Point corner_point(const ChatViewData& view) {
@@ -154,6 +160,8 @@ ChatView::ChatView() : m_data(std::make_unique<ChatViewData>(*this)) {
 
 ChatView::~ChatView() {
     m_data->end_hover();
+    if (auto* bar = dynamic_cast<ScrollBar*>(m_data->scroll_bar.get()))
+        bar->set_backdrop(nullptr);
 }
 
 void ChatView::dispatch(mui::Request& request) {
@@ -192,7 +200,7 @@ void ChatView::ask_min_max(mui::MinMax& size) {
 }
 
 void ChatView::show() {
-    img_wallpaper_scale_ahead(m_data->message_area().size()); // while the rest of the window is drawn
+    img_wallpaper_scale_ahead(m_data->wallpaper_box().size()); // while the rest of the window is drawn
     m_data->ensure_layout();
     m_data->set_expiry_timer();
 }

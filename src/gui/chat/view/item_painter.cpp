@@ -28,13 +28,13 @@ void ItemPainter::paint() {
 
 int ItemPainter::draw_label(Rect box, std::string_view text, Ink ink, FontStyle style) {
     const FontScope styled(m_port, style);
-    return draw_text(m_port, {box.x, centered_baseline(m_port, box)}, draw_text_ellipsized(m_port, text, box.width),
-                     ink);
+    return draw_text(m_port, {box.x, centered_baseline(m_port, box)},
+                     draw_text_ellipsized(m_port, text, box.width, cut_mark), ink);
 }
 
 void ItemPainter::draw_label_centered(Rect box, std::string_view text, Ink ink, FontStyle style) {
     const FontScope styled(m_port, style);
-    draw_text_centered(m_port, box, draw_text_ellipsized(m_port, text, box.width), ink);
+    draw_text_centered(m_port, box, draw_text_ellipsized(m_port, text, box.width, cut_mark), ink);
 }
 
 void ItemPainter::draw_label_before(Point top_right, std::string_view text, Ink ink, FontStyle style) {

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+/// What ends a label, a quote or a line of the bars that is cut to its room.
+inline constexpr std::string_view cut_mark = "...";
+
 /// Every size of the message view, in pixels. All of them follow from its font.
 struct ViewMetrics {
     explicit ViewMetrics(const TextFont& view_font) : font(&view_font) {}

@@ -53,15 +53,26 @@ NoticeLayout lay_out(const ViewNotice& notice, const ViewMetrics& metrics, Rect 
     return layout;
 }
 
-/// A text too wide for the area ends in the truncation mark rather than mid-word.
+/// A text too wide for the area goes on over as many lines as it needs, each centred in the pill, which grows down.
 void draw_empty_pill(RastPort& port, const ViewMetrics& metrics, Rect area, std::string_view whole) {
-    const std::string text = draw_text_ellipsized(measuring_port(*metrics.font, FSF_BOLD), whole,
-                                                  area.width - 2 * metrics.margin_x - 2 * metrics.pad_x);
+    const RastPort& bold_port = measuring_port(*metrics.font, FSF_BOLD);
+    const std::vector<std::string_view> lines =
+        draw_text_wrap(bold_port, whole, area.width - 2 * metrics.margin_x - 2 * metrics.pad_x);
+    if (lines.empty())
+        return;
+    int widest = 0;
+    for (const std::string_view line : lines)
+        widest = std::max(widest, metrics.bold_width(line));
+    const int more_lines = static_cast<int>(lines.size()) - 1;
     const Rect lowered = area.translated({0, metrics.scale(14)});
-    const Rect pill = centered_in(lowered, {metrics.bold_width(text) + 2 * metrics.pad_x, metrics.pill_h});
-    draw_smooth_round_rect(port, pill, pill.height / 2, Slot::service_bg);
+    const Rect pill = centered_in(lowered, {widest + 2 * metrics.pad_x, metrics.pill_h + more_lines * metrics.font_h});
+    draw_smooth_round_rect(port, pill, metrics.pill_h / 2, Slot::service_bg);
     const FontScope bold(port, FSF_BOLD);
-    draw_text_centered(port, pill, text, Slot::service_text);
+    const int first = pill.y + (metrics.pill_h - metrics.font_h) / 2;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const Rect line{pill.x, first + static_cast<int>(index) * metrics.font_h, pill.width, metrics.font_h};
+        draw_text_centered(port, line, lines[index], Slot::service_text);
+    }
 }
 
 void draw_empty_card(RastPort& port, const ViewMetrics& metrics, Rect area, std::string_view marked, EmptyCard kind) {

@@ -35,7 +35,7 @@ void draw_bar_line(RastPort& port, Point baseline, int width, std::string_view t
     std::string line(text);
     std::replace(line.begin(), line.end(), '\n', ' ');
     const FontScope styled(port, style);
-    draw_text(port, baseline, draw_text_ellipsized(port, line, width), ink);
+    draw_text(port, baseline, draw_text_ellipsized(port, line, width, cut_mark), ink);
 }
 
 } // namespace

@@ -109,6 +109,11 @@ struct ChatViewData {
     void ensure_layout();
     void set_expiry_timer();
     Rect message_area() const;
+    /// The box that the wallpaper is scaled to cover: the message area, and the scroll bar's strip beside it, whose
+    /// part of the picture the bar paints behind its track.
+    Rect wallpaper_box() const;
+    /// Paints the bar's part of the picture in `strip`, and the chat's ground above the messages; false without one.
+    bool paint_scroll_bar_backdrop(RastPort& port, Rect strip) const;
     /// Where the top left corner of the content lies. Content that does not fill the view sits at its bottom.
     Point content_origin() const;
     Point to_screen(Point point) const;

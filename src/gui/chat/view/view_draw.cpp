@@ -247,7 +247,7 @@ void ChatViewData::paint(RastPort& port, Rect box) {
                 behind.remove(middle);
         }
         const ClipScope around(port, behind);
-        if (!img_wallpaper_draw(port, area))
+        if (!img_wallpaper_draw_part(port, wallpaper_box().translated(offset), area))
             draw_fill_rect(port, area, Slot::chat_bg);
     }
     paint_messages(port, area, origin);
@@ -257,6 +257,21 @@ void ChatViewData::paint(RastPort& port, Rect box) {
         draw_link_account_pill(port, *layout, content_origin() + offset, txt_link_account);
     buttons.draw(port, *metrics, area);
     notice.draw(port, *metrics, area);
+}
+
+bool ChatViewData::paint_scroll_bar_backdrop(RastPort& port, Rect strip) const {
+    if (!object.is_shown())
+        return false;
+    const Rect picture = wallpaper_box();
+    const Rect beside = strip.intersected(picture);
+    if (beside.empty() || !img_wallpaper_draw_part(port, picture, beside))
+        return false;
+    // Above the messages the bar's header band covers the strip, and below them there is nothing.
+    Region rest(strip);
+    rest.remove(beside);
+    for (const Rect piece : rest.rects())
+        draw_fill_rect(port, piece, Slot::chat_bg);
+    return true;
 }
 
 ItemRange ChatViewData::items_in_reach(const RastPort& port, Point origin) const {

@@ -76,6 +76,14 @@ Rect ChatViewData::message_area() const {
     return {box.x, box.y + reserve, box.width, box.height - reserve};
 }
 
+Rect ChatViewData::wallpaper_box() const {
+    const Rect area = message_area();
+    const mui::Area* bar = scroll_bar.get();
+    if (!bar || !bar->takes_room() || bar->box().x < area.right() || bar->box().x > area.right() + metrics->scale(4))
+        return area;
+    return Rect::from_edges(area.x, area.y, bar->box().right(), area.bottom());
+}
+
 Point ChatViewData::content_origin() const {
     const Rect area = message_area();
     return {area.x, area.y - scroll_top + std::max(0, area.height - layout->content_height())};

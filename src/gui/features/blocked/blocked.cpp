@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int32_t block_user_row = -2;
+constexpr int32_t rest_failed_row = -3;
 constexpr size_t most_entries = 400;
 
 struct Entry {
@@ -47,6 +48,10 @@ struct {
     std::optional<TextId> load_failure;
     /// Why the list asked for again did not come: the one shown stays, and says that it is not up to date.
     std::optional<TextId> reload_failure;
+    /// Why the page after the entries did not come; none while none failed. It is asked for again when the user
+    /// scrolls to the end once more, away from it and back, or clicks the line that says so, never by itself.
+    std::optional<TextId> rest_failure;
+    bool left_end = false; ///< Since that page failed.
     int32_t tag = 0;
     std::vector<Entry> entries;
     /// The users whose unblocking, or blocking by the picker that this window opened, waits for the service: the
@@ -115,9 +120,17 @@ void gui_blocked_list_fill() {
                         .text2 = text2},
                        index);
     }
+    // The list is not whole: the line under it says why, and that it is loading once asked for again.
+    if (state.rest_failure && state.pending) {
+        state.rows.add(note_row(cat_text(Text::loading), NoteFlag::plain | NoteFlag::grey));
+    } else if (state.rest_failure) {
+        const std::string text = format_text("%s %c%s%c", cat_text(*state.rest_failure), note_link_start,
+                                             cat_text(Text::click_to_try_again), note_link_end);
+        state.rows.add(note_row(text, NoteFlag::plain | NoteFlag::grey | NoteFlag::left_aligned), rest_failed_row);
+    }
 }
 
-enum class Scroll { kept, to_top };
+enum class Scroll { kept, to_top, to_end };
 
 /// Refills where the list stands, so that a page that comes in while it is scrolled does not move it; a new block
 /// shows at the top.
@@ -125,7 +138,9 @@ void changed(Scroll scroll = Scroll::kept) {
     if (state.list) {
         const int32_t position = state.list->get(MUIA_ListPanel_Scroll);
         gui_blocked_list_fill();
-        state.list->set(MUIA_ListPanel_Scroll, scroll == Scroll::to_top ? 0 : position);
+        state.list->set(MUIA_ListPanel_Scroll, scroll == Scroll::to_top   ? 0
+                                               : scroll == Scroll::to_end ? INT32_MAX
+                                                                          : position);
     }
     settings_rows_changed();
 }
@@ -134,12 +149,20 @@ bool is_listed(DialogIndex chat) {
     return std::ranges::any_of(state.entries, [&](const Entry& entry) { return entry.row->id == chat; });
 }
 
-void gui_blocked_request_more() {
+void request_page() {
     if (!state.loaded || state.pending || state.replacing || state.complete || std::ssize(state.entries) >= state.total
         || state.entries.size() >= most_entries)
         return;
     state.pending =
         session.send(BlockedPageWanted{.offset = static_cast<int32_t>(state.entries.size()), .tag = state.tag});
+    if (state.pending && state.rest_failure)
+        changed();
+}
+
+/// At the end of the list. After a page that failed, the end that the list is filled at does not count.
+void gui_blocked_request_more() {
+    if (!state.rest_failure || state.left_end)
+        request_page();
 }
 
 std::vector<int64_t> blocked_ids() {
@@ -187,6 +210,8 @@ void click_row() {
         return;
     if (*row == block_user_row)
         return pick_user_to_block();
+    if (*row == rest_failed_row)
+        return request_page();
     if (*row < 0 || *row >= std::ssize(state.entries) || state.replacing)
         return;
     const ChatListRow& user = *state.entries[*row].row;
@@ -223,6 +248,15 @@ void take_end(BlockedPageEnd& end) {
     if (end.tag != state.tag)
         return;
     state.pending = false;
+    // A later page that did not come is no end of the list, which would look whole: the line under it says so.
+    if (end.rc != 0 && state.loaded && !state.replacing) {
+        const bool at_end = is_open(state.window) && state.list->get(MUIA_ListPanel_NeedMore);
+        state.rest_failure = end.rc == API_ERR_TRANSPORT ? Text::blocked_rest_unanswered : Text::blocked_rest_refused;
+        state.left_end = false;
+        changed(at_end ? Scroll::to_end : Scroll::kept);
+        return;
+    }
+    state.rest_failure.reset();
     if (end.rc != 0) {
         state.complete = true;
         // A list that never came is not one still loading, nor one without anybody; one that did not come again is
@@ -310,6 +344,7 @@ void gui_blocked_request() {
     ++state.tag;
     state.load_failure.reset();
     state.reload_failure.reset();
+    state.rest_failure.reset();
     state.replacing = true;
     state.complete = false;
     state.pending = session.send(BlockedPageWanted{.tag = state.tag});
@@ -323,7 +358,8 @@ void gui_blocked_window_open() {
             add_dialog({.title = Text::settings_blocked_users, .id = "CVBL", .width = 30, .height = 60},
                        list_row(state.list, MUIA_ListPanel_PictureCallback(gui_picture_hook(Artwork::blocked_users)),
                                 mui::when(MUIA_ListPanel_EventCount, raises(RID_BLOCKED_ENTRY)),
-                                mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_BLOCKED_MORE))),
+                                mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_BLOCKED_MORE)),
+                                mui::when(MUIA_ListPanel_NeedMore, false, raises(RID_BLOCKED_LEFT_END))),
                        closing_button_row(Text::button_close));
     }
     gui_blocked_request();
@@ -355,6 +391,7 @@ void register_blocked(Registry& app) {
     app.on(block_user_chosen, block_chosen_user);
     app.on_id(RID_BLOCKED_ENTRY, click_row);
     app.on_id(RID_BLOCKED_MORE, gui_blocked_request_more);
+    app.on_id(RID_BLOCKED_LEFT_END, [] { state.left_end = state.rest_failure.has_value(); });
     app.on(blocked_user_count, blocked_count);
     app.on(blocked_users_wanted, gui_blocked_request);
     on_settings_action(app, SettingsAction::blocked_users, gui_blocked_window_open);

@@ -50,9 +50,20 @@ void keep_typed_text() {
     }
 }
 
+bool has_draft(DialogIndex chat) {
+    const ChatListRow* row = gui_chat_row(chat);
+    const auto stored = draft_store.find(chat);
+    return (row && !row->draft.view().empty()) || (stored != draft_store.end() && !stored->second.empty());
+}
+
 void typed_in_composer() {
-    if (!composing.edit)
-        typed.timer.start_once(typed_keep_delay, keep_typed_text);
+    if (composing.edit)
+        return;
+    // A composer emptied by hand ends the chat's draft at once, in its row as on disk and at the service: the row would
+    // say "Draft:" until the chat was left or the window gave way to another.
+    if (composing.draft_changed && input_line().text().empty() && has_draft(gui_current_chat()))
+        return gui_save_draft();
+    typed.timer.start_once(typed_keep_delay, keep_typed_text);
 }
 
 /// The chat's draft is being saved, which lets the kept text go.

@@ -115,7 +115,9 @@ void report_failure(FolderSaved& answer) {
             : std::tuple(Text::edit_folder, Text::folder_not_saved, Text::folder_save_unanswered);
     mui::Window* folders = answer.change == FolderChange::ordered ? gui_folders_window_shown() : nullptr;
     mui::Window* over = editor ? editor : folders ? folders : gui_main_window();
-    gui_tell_refusal(over, cat_text(title), answer.rc, answer.error, cat_text(refused), cat_text(unanswered));
+    // The editor's box is titled as the editor is, "New folder" or "Edit folder".
+    const std::string_view box_title = editor ? editor->get(MUIA_Window_Title) : cat_text(title);
+    gui_tell_refusal(over, box_title, answer.rc, answer.error, cat_text(refused), cat_text(unanswered));
 }
 
 void listen_to_bars(const MainWindow& window) {
@@ -148,11 +150,11 @@ bool gui_save_folder(FolderEdit folder) {
     return session.send(SaveFolder{.folder = std::move(folder)});
 }
 
-bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over) {
+bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over, std::string_view title) {
     if (!before.cut && folder_fits(after))
         return true;
     const std::string text = cat_format(Text::folder_too_full, static_cast<int32_t>(FolderChats::most_per_list));
-    Requester_Message(over, {}, cat_text(Text::edit_folder), cat_text(Text::button_ok), "%s", text);
+    Requester_Message(over, {}, title, cat_text(Text::button_ok), "%s", text);
     return false;
 }
 
@@ -171,14 +173,15 @@ void gui_set_in_folder(int32_t index, PeerKey peer, bool included) {
     std::optional<FolderEdit> folder = build_folder_request(index, peer, included);
     if (!folder)
         return;
-    if (gui_folder_fits(*folder_at(index), folder->chats, gui_main_window()))
+    if (gui_folder_fits(*folder_at(index), folder->chats, gui_main_window(), cat_text(Text::edit_folder)))
         gui_save_folder(std::move(*folder));
 }
 
 void gui_pin_in_folder(PeerKey peer, bool pinned) {
     if (std::optional<FolderEdit> folder = gui_folder_request_for(gui_selected_folder())) {
         set_pinned_in_folder(*folder, peer, pinned);
-        if (gui_folder_fits(*folder_at(gui_selected_folder()), folder->chats, gui_main_window()))
+        if (gui_folder_fits(*folder_at(gui_selected_folder()), folder->chats, gui_main_window(),
+                            cat_text(Text::edit_folder)))
             gui_save_folder(std::move(*folder));
     }
 }

@@ -228,7 +228,7 @@ void save() {
     const std::string name(trim(state.name_field->get(MUIA_String_Contents)));
     const bool has_chats = !state.chats.pinned.empty() || !state.chats.included.empty();
     if (name.empty() || (!has_chats && !state.flags.has_any(folder_chat_types))) {
-        message(Text::edit_folder, cat_text(Text::folder_needs_name_and_chats));
+        message(state.title, cat_text(Text::folder_needs_name_and_chats));
         return;
     }
     if (txt_utf16_length(name) > longest_name) {
@@ -236,7 +236,7 @@ void save() {
         state.window->set(MUIA_Window_ActiveObject, state.name_field);
         return;
     }
-    if (!gui_folder_fits(ChatFolder{.cut = state.cut}, state.chats, state.window))
+    if (!gui_folder_fits(ChatFolder{.cut = state.cut}, state.chats, state.window, cat_text(state.title)))
         return;
     wait_for_answer(gui_save_folder(gui_folder_record_from_editor(name)));
 }

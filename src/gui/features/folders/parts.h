@@ -31,5 +31,5 @@ void gui_open_folder_editor(std::optional<int32_t> index);
 /// a success; returns the editor when it is still open to be told of a failure.
 mui::Window* gui_folder_editor_answered(bool saved);
 
-/// Says so over `over` when the folder cannot be saved whole.
-bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over);
+/// Says so over `over`, in a box titled `title`, when the folder cannot be saved whole.
+bool gui_folder_fits(const ChatFolder& before, const FolderChats& after, mui::Window* over, std::string_view title);

@@ -3,6 +3,8 @@
 // finds follow the loaded requests that match.
 
 #include "base/ascii.h"
+#include "base/format.h"
+#include "core/service_results.h"
 #include "core/text_encoding.h"
 #include "gui/app/registry.h"
 #include "gui/features/members/parts.h"
@@ -15,6 +17,7 @@
 #include "texts/members.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,6 +37,11 @@ struct {
     bool loading = false;
     bool at_end = false;
     int32_t asked = 0; ///< The size of the page asked for last: a shorter one ends the list.
+    /// Why the last page of the requests did not come; none while none failed. A first page that did not come says so
+    /// in place of the list; a later one under it, and is asked for again when the user scrolls to the end once more,
+    /// away from it and back, or clicks the line that says so, never by itself.
+    std::optional<TextId> failure;
+    bool left_end = false; ///< Since a later page failed.
     std::vector<std::unique_ptr<ChatListRow>> requests;
 
     /// The service's finds for `search_text`, asked for under `search_tag`.
@@ -58,6 +66,7 @@ void build_window() {
                               search_group(std::move(field)),
                               list_row(state.list, mui::when(MUIA_ListPanel_EventCount, raises(RID_REQUESTS_LIST)),
                                        mui::when(MUIA_ListPanel_NeedMore, true, raises(RID_REQUESTS_NEED_MORE)),
+                                       mui::when(MUIA_ListPanel_NeedMore, false, raises(RID_REQUESTS_LEFT_END)),
                                        mui::when(MUIA_ListPanel_RefreshCount, raises(RID_REQUESTS_LIST_KEY))));
 }
 
@@ -73,6 +82,14 @@ std::vector<std::string> words_of(std::string_view text) {
 }
 
 constexpr int32_t first_page_size = 16;
+
+/// Fills the list again where it stands, so that a page that comes in while it is scrolled does not move it; or at
+/// its end, where the line under the rows is then seen.
+void refill_in_place(bool to_end = false) {
+    const int32_t position = state.list->get(MUIA_ListPanel_Scroll);
+    gui_join_requests_fill();
+    state.list->set(MUIA_ListPanel_Scroll, to_end ? INT32_MAX : position);
+}
 
 /// Asks for the page after `rows`, or for the first one: the requests alone, or those that match `search`.
 bool request_after(const std::vector<std::unique_ptr<ChatListRow>>& rows, int32_t tag, std::string_view search) {
@@ -101,6 +118,8 @@ void gui_requests_more() {
     if (state.tag == 0)
         state.tag = state.pages.ask();
     state.loading = request_after(state.requests, state.tag, "");
+    if (state.loading && state.failure)
+        refill_in_place();
 }
 
 void gui_requests_more_search() {
@@ -126,10 +145,11 @@ void search_changed() {
     gui_join_requests_fill();
 }
 
+/// At the end of the list. After a later page that failed, the end that the list is filled at does not count.
 void need_more() {
     if (!state.search_text.empty())
         gui_requests_more_search();
-    else
+    else if (!state.failure || state.left_end)
         gui_requests_more();
 }
 
@@ -152,6 +172,8 @@ void click_request() {
     const int32_t entry = state.list->get(MUIA_ListPanel_EventEntry) - first_request_row;
     const ListEvent kind = state.list->get(MUIA_ListPanel_EventKind);
     const auto index = static_cast<size_t>(entry / 2);
+    if (entry >= 0 && index == state.shown.size() && state.failure && !state.requests.empty())
+        return gui_requests_more(); // the line under the list
     if (entry < 0 || index >= state.shown.size())
         return;
     if (entry % 2 == 0) {
@@ -204,9 +226,19 @@ void gui_join_requests_fill() {
         list.call(MUIM_ListPanel_AddEntry,
                   ListRow{.kind = ListKind::buttons, .value = Icon::add_member, .text = buttons});
     }
+    // The line under the requests says why the rest did not come, and that it is loading once asked for again.
+    if (search.empty() && state.failure && !state.requests.empty()) {
+        const std::string text = state.loading ? std::string(cat_text(Text::list_loading))
+                                               : format_text("%s %c%s%c", cat_text(*state.failure), note_link_start,
+                                                             cat_text(Text::click_to_try_again), note_link_end);
+        list.call(MUIM_ListPanel_AddEntry,
+                  note_row(text, NoteFlag::plain | NoteFlag::grey | (state.loading ? 0 : NoteFlag::left_aligned)));
+    }
     TextId empty = channel ? Text::no_join_requests_channel : Text::no_join_requests_group;
     if (!search.empty())
         empty = Text::no_users_found;
+    else if (state.failure)
+        empty = *state.failure; // requests that did not come are not a chat without any
     const bool waiting = search.empty() ? state.loading : state.searching;
     list.set(MUIA_ListPanel_EmptyText, cat_text(waiting && state.shown.empty() ? Text::list_loading : empty));
     list.set(MUIA_ListPanel_Quiet, false);
@@ -258,6 +290,7 @@ void register_join_requests(Registry& app) {
         state.search_tag = 0;
         state.loading = false;
         state.at_end = false;
+        state.failure.reset();
         state.requests.clear();
         state.search_text.clear();
         state.searching = false;
@@ -275,6 +308,7 @@ void register_join_requests(Registry& app) {
     app.on_id(RID_REQUESTS_SEARCH, search_changed);
     app.on_id(RID_REQUESTS_LIST, click_request);
     app.on_id(RID_REQUESTS_NEED_MORE, need_more);
+    app.on_id(RID_REQUESTS_LEFT_END, [] { state.left_end = state.failure.has_value(); });
     app.on_id(RID_REQUESTS_LIST_KEY, [] {
         gui_requests_more_search();
         gui_join_requests_fill();
@@ -295,8 +329,20 @@ void register_join_requests(Registry& app) {
             return;
         const int32_t entries = end.entries;
         if (end.tag == state.tag) {
+            const bool list_at_end = is_open(state.window) && state.list->get(MUIA_ListPanel_NeedMore);
             state.loading = false;
-            state.at_end = end.rc != 0 || entries < state.asked || state.requests.size() >= most_requests;
+            state.failure.reset();
+            if (end.rc != 0 && state.requests.empty())
+                state.failure =
+                    end.rc == API_ERR_TRANSPORT ? Text::requests_load_unanswered : Text::requests_load_refused;
+            else if (end.rc != 0)
+                state.failure =
+                    end.rc == API_ERR_TRANSPORT ? Text::requests_rest_unanswered : Text::requests_rest_refused;
+            state.left_end = false;
+            // A later page that did not come is no end of the list.
+            state.at_end =
+                end.rc != 0 ? state.requests.empty() : entries < state.asked || state.requests.size() >= most_requests;
+            return refill_in_place(state.failure && list_at_end);
         } else if (end.tag == state.search_tag) {
             state.searching = false;
             state.search_at_end = end.rc != 0 || entries < page_size || state.found.size() >= most_requests;

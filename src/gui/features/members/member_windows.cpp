@@ -107,6 +107,15 @@ void build_window(int number) {
     record.list->set(MUIA_ChatList_SearchField, record.search);
     record.list->on(MUIA_ChatList_MemberAction, raises(id(RID_MEMBERS_ACTION)));
     record.list->on(MUIA_ChatList_NeedMore, true, raises(id(RID_MEMBERS_NEED_MORE)));
+    record.list->on(MUIA_ChatList_FootNoteClicked, raises(id(RID_MEMBERS_FOOT_NOTE)));
+}
+
+/// Under the rows: why the page after them did not come, or that it is loading once asked for again; else nothing.
+void show_foot_note(MemberWindow& record) {
+    std::string_view note;
+    if (record.rest_failed)
+        note = cat_text(record.loading ? Text::list_loading : *record.rest_failed);
+    record.list->set(MUIA_ChatList_FootNote, note);
 }
 
 int32_t min_or_default(int32_t value) {
@@ -308,9 +317,17 @@ void gui_members_page_done(MembersPageEnd& end) {
         if (!record.pages.waits(end.tag))
             continue;
         record.loading = false;
+        // A later page that did not come is no end of the list, which would look whole: the line under the rows says
+        // so, and the page is asked for again when the user asks.
+        const bool is_later_page = record.loaded > 0;
+        record.rest_failed.reset();
+        if (end.rc != 0 && is_later_page)
+            record.rest_failed = end.rc == API_ERR_TRANSPORT ? Text::list_rest_unanswered : Text::list_rest_refused;
         record.loaded += entries;
         record.total = std::max(record.total, total);
-        record.at_end = end.rc != 0 || entries < 1 || is_basic_group(record.chat_row) || record.loaded >= record.total;
+        record.at_end = end.rc != 0 ? !is_later_page
+                                    : entries < 1 || is_basic_group(record.chat_row) || record.loaded >= record.total;
+        show_foot_note(record);
         // Members that did not come, also when asked for again after a change, are not a list without any.
         if (end.rc != 0 && record.loaded == 0) {
             record.list->set(
@@ -511,6 +528,8 @@ void gui_members_request(MemberWindow& record, bool restart) {
         record.loaded = 0;
         record.total = 0;
         record.at_end = false;
+        record.rest_failed.reset();
+        record.list->set(MUIA_ChatList_FootNote, "");
         record.tag = record.pages.renew();
         record.list->call(MUIM_ChatList_SetProfile, std::make_unique<ChatListRow>(record.chat_row));
         record.list->set(MUIA_ChatList_EmptyText, cat_text(Text::list_loading));
@@ -523,6 +542,8 @@ void gui_members_request(MemberWindow& record, bool restart) {
                                .tag = record.tag,
                                .offset = record.loaded,
                                .search = record.search_text});
+    if (record.rest_failed)
+        show_foot_note(record);
 }
 
 void gui_member_window_open(int number, MemberListMode kind, const ChatListRow& chat) {
@@ -628,6 +649,11 @@ void register_member_windows(Registry& app) {
         app.on_id(id(RID_MEMBERS_BUTTONS), [number] { press_button(number); });
         app.on_id(id(RID_MEMBERS_ACTION), [number] { act_on_member(number); });
         app.on_id(id(RID_MEMBERS_NEED_MORE), [number] { gui_members_request(state.windows[number], false); });
+        // A list too short to scroll cannot leave its end and come back: the line under it asks again when clicked.
+        app.on_id(id(RID_MEMBERS_FOOT_NOTE), [number] {
+            if (MemberWindow& record = state.windows[number]; record.rest_failed)
+                gui_members_request(record, false);
+        });
         app.on_id(id(RID_MEMBERS_SEARCH), [number] { gui_members_search_changed(number); });
         app.on_id(id(RID_MEMBERS_LIST_KEY), [number] { gui_members_search_changed(number); });
         app.on_id(id(RID_MEMBERS_CLOSE), [number] { close_dialog(state.windows[number].window); });

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/catalog.h"
 #include "gui/chat/list/actions.h"
 #include "gui/features/members/members.h"
 #include "gui/session/requests.h"
 #include "worker/protocol/dialogs.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 class ChatList;
@@ -41,6 +43,9 @@ struct MemberWindow {
     int32_t total = 0;
     bool loading = false;
     bool at_end = false;
+    /// Why the page after the loaded ones did not come; none while none failed. It is told under the rows and asked
+    /// for again when the user brings the list back to its end or clicks that line, never by itself.
+    std::optional<TextId> rest_failed;
     bool may_add = false;
     bool plain_rows = false;                             ///< Administrators get no "Promoted by" lines.
     MemberListMode picker_mode = MemberListMode::admins; ///< Of the second: what the first asked for.

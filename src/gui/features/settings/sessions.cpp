@@ -108,7 +108,9 @@ Icon icon_of(const SessionRow& session) {
     const std::optional<Icon> system = system_of(platform, version);
     if (is_in(android_apps, session.api_id))
         return Icon::device_android;
-    if (is_in(desktop_apps, session.api_id))
+    // This device runs this program, a desktop one, whatever application id it was given: the local service's
+    // is also that of a phone's app.
+    if (is_in(desktop_apps, session.api_id) || session.flags.has(SessionFlag::current))
         return system.value_or(Icon::device_linux);
     if (is_in(web_apps, session.api_id))
         return browser.value_or(Icon::device_web);

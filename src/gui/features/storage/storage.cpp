@@ -1,5 +1,6 @@
 #include "gui/features/storage/storage.h"
 
+#include "base/format.h"
 #include "gui/app/preferences.h"
 #include "gui/app/registry.h"
 #include "gui/app/setting_trouble.h"
@@ -23,11 +24,30 @@ void tell(std::string_view text) {
     Requester_Message(nullptr, {}, cat_text(Text::program_name), cat_text(Text::button_ok), "%s", text);
 }
 
+/// The boxes that the last batch of events asked for. They are raised once the batch has been taken and the windows
+/// show it, so that a box never hides the message that it is about.
+std::vector<std::string> boxes;
+
+void tell_later(std::string text) {
+    if (std::ranges::find(boxes, text) == boxes.end())
+        boxes.push_back(std::move(text));
+}
+
+void tell_not_saved_later(std::string_view format, IoError error) {
+    tell_later(format_text(format, gui_write_failure_text(error)));
+}
+
+void raise_boxes() {
+    for (const std::string& text : std::exchange(boxes, {}))
+        tell(text);
+}
+
 void note_unsaved(StorageNotice notice) {
     switch (notice) {
     case StorageNotice::outbox_not_saved:
+    case StorageNotice::outbox_not_saved_again:
     case StorageNotice::outbox_saved:
-        unsaved.messages = notice == StorageNotice::outbox_not_saved;
+        unsaved.messages = notice != StorageNotice::outbox_saved;
         return;
     case StorageNotice::edits_not_saved:
     case StorageNotice::edits_saved:
@@ -63,23 +83,24 @@ void take_notice(StorageTrouble& trouble) {
     const auto error = static_cast<IoError>(trouble.error);
     switch (trouble.notice) {
     case StorageNotice::outbox_not_saved:
-        return gui_tell_not_saved(nullptr, cat_text(Text::outbox_not_saved), error);
+        return tell_not_saved_later(cat_text(Text::outbox_not_saved), error);
     case StorageNotice::outbox_unreadable:
-        return tell(cat_format(Text::outbox_unreadable, absolute_path(trouble.file)));
+        return tell_later(cat_format(Text::outbox_unreadable, absolute_path(trouble.file)));
     case StorageNotice::drafts_not_saved:
-        return gui_tell_not_saved(nullptr, cat_text(Text::drafts_not_saved), error);
+        return tell_not_saved_later(cat_text(Text::drafts_not_saved), error);
     case StorageNotice::drafts_unreadable:
-        return tell(cat_format(Text::drafts_unreadable, absolute_path(trouble.file)));
+        return tell_later(cat_format(Text::drafts_unreadable, absolute_path(trouble.file)));
     case StorageNotice::edits_not_saved:
-        return gui_tell_not_saved(nullptr, cat_text(Text::edits_not_saved), error);
+        return tell_not_saved_later(cat_text(Text::edits_not_saved), error);
     case StorageNotice::session_not_saved:
-        return gui_tell_not_saved(nullptr, cat_text(Text::session_not_saved), error);
+        return tell_not_saved_later(cat_text(Text::session_not_saved), error);
     case StorageNotice::log_not_saved:
-        return gui_tell_not_saved(nullptr, cat_text(Text::log_not_saved), error);
+        return tell_not_saved_later(cat_text(Text::log_not_saved), error);
     case StorageNotice::pictures_not_saved:
-        return gui_tell_not_saved(nullptr, cat_text(Text::pictures_not_saved), error);
+        return tell_not_saved_later(cat_text(Text::pictures_not_saved), error);
     case StorageNotice::key_not_saved:
-        return gui_tell_not_saved(nullptr, cat_text(Text::key_not_saved), error);
+        return tell_not_saved_later(cat_text(Text::key_not_saved), error);
+    case StorageNotice::outbox_not_saved_again: // marked, and told at the spell's first
     case StorageNotice::outbox_saved:
     case StorageNotice::drafts_saved:
     case StorageNotice::edits_saved:
@@ -100,7 +121,9 @@ void tell_unreadable_settings() {
 
 void register_storage(Registry& app) {
     app.owns(unsaved);
+    app.owns(boxes);
     app.on<StorageTrouble>(take_notice);
+    app.on_batch_end(Rank::last, raise_boxes);
     app.on_quit_asked(Rank::any, may_quit);
     app.on(setting_store_failed,
            [](IoError error) { gui_tell_not_saved(nullptr, cat_text(Text::setting_not_saved), error); });

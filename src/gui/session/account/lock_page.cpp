@@ -1,6 +1,8 @@
 // The page that hides the main window while the program is locked, and the idle check that locks it.
 
+#include "base/scope_exit.h"
 #include "gui/app/app.h"
+#include "gui/app/beside_loop.h"
 #include "gui/app/preferences.h"
 #include "gui/app/worker_link.h"
 #include "gui/draw/shapes.h"
@@ -10,8 +12,11 @@
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
 #include "gui/session/shell/main_window_access.h"
+#include "gui/widgets/popups/popup_menu.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "gui/windows/picker/picker.h"
 #include "gui/windows/security/security_window.h"
+#include "platform/desktop/file_requester.h"
 #include "platform/desktop/mui/application.h"
 #include "platform/desktop/mui/group.h"
 #include "platform/desktop/mui/timer.h"
@@ -61,6 +66,15 @@ void lockwin_set_busy(bool busy) {
     lockwin.field->set(MUIA_Disabled, busy);
 }
 
+/// Every field that held the passcode is overwritten before it is emptied.
+void lockwin_wipe_field() {
+    if (!lockwin.field)
+        return;
+    lockwin.quiet = true;
+    lockwin.field->set(MUIA_String_Contents, std::string_view());
+    lockwin.quiet = false;
+}
+
 void lockwin_submit() {
     if (!lockwin.field || lockwin.busy)
         return;
@@ -69,7 +83,10 @@ void lockwin_submit() {
         lockwin_activate_field();
         return lockwin_redraw();
     }
+    // A try that is refused or not taken leaves the field empty, as a wrong one does: what was typed next would only be
+    // added to it.
     if (!passcode_try_allowed()) {
+        lockwin_wipe_field();
         lockwin.message = cat_text(Text::login_too_many_tries);
         lockwin.error = true;
         return lockwin_redraw();
@@ -78,7 +95,8 @@ void lockwin_submit() {
     lockwin.pending = operation;
     if (!gui_send_cmd1(WCMD_LOCAL_PASSCODE, operation, lockwin.field->text())) {
         lockwin.pending.reset();
-        return;
+        lockwin_wipe_field();
+        return lockwin_redraw();
     }
     lockwin_set_busy(true);
     lockwin_redraw();
@@ -202,15 +220,6 @@ private:
     }
 };
 
-/// Every field that held the passcode is overwritten before it is emptied.
-void lockwin_wipe_field() {
-    if (!lockwin.field)
-        return;
-    lockwin.quiet = true;
-    lockwin.field->set(MUIA_String_Contents, std::string_view());
-    lockwin.quiet = false;
-}
-
 void lockwin_reset(LockKind kind) {
     lockwin.kind = kind;
     lockwin.message.clear();
@@ -273,6 +282,64 @@ void gui_idle_check() {
     lockwin.timer.start_once(left, [] { lockwin.tick(); });
 }
 
+/// Whether nobody has touched the program, nor a popup that holds the input since `popup_input`, for the auto-lock
+/// period.
+bool lock_is_due(Duration popup_input) {
+    if (!gui_passcode_set() || gui_is_locked() || !lockwin.tick)
+        return false;
+    const Duration last = std::max({mui::last_input_time(), lockwin.active_since, popup_input});
+    return last + std::chrono::seconds(autolock_seconds()) <= GetUpTime();
+}
+
+/// The program goes on beside a menu of the main window, which lives as long as the program: each worker event is
+/// handled as it comes. Beside a menu of another window the events wait until it has closed, as a handler could close
+/// that window under the menu. The lock closes the menu as if it had been dismissed: beside the main window's it comes
+/// at once, beside another window's once the menu has gone.
+PopupBeside beside_menu(const mui::Area& owner) {
+    const bool goes_on = owner.window() == main_window().win_main;
+    // A menu of the lock page's own field is not closed by the lock that was there before it.
+    const bool locked_at_opening = gui_is_locked();
+    return [goes_on, locked_at_opening](Duration menu_input) -> std::optional<SignalMask> {
+        const auto locked_meanwhile = [locked_at_opening] { return !locked_at_opening && gui_is_locked(); };
+        if (locked_meanwhile())
+            return std::nullopt;
+        if (lock_is_due(menu_input)) {
+            if (goes_on)
+                gui_lock_now();
+            return std::nullopt;
+        }
+        if (!goes_on)
+            return SignalMask{0};
+        const SignalMask more = app_serve_beside([](WorkerMsg&) { return false; });
+        if (locked_meanwhile())
+            return std::nullopt;
+        return more;
+    };
+}
+
+/// The same beside the desktop's file dialog, which holds the input as a menu does. A box that opens meanwhile cancels
+/// the dialog first, which would hold the input away from it.
+FileRequesterBeside beside_file_dialog(const RawWindow* window) {
+    const bool goes_on = window && main_window().win_main && window == main_window().win_main->raw();
+    return [goes_on](const std::function<void()>& cancel) -> std::optional<SignalMask> {
+        if (gui_is_locked())
+            return std::nullopt;
+        if (lock_is_due({})) {
+            if (goes_on)
+                gui_lock_now();
+            return std::nullopt;
+        }
+        if (!goes_on)
+            return SignalMask{0};
+        requester_on_opening(cancel);
+        const ScopeExit gone([] { requester_on_opening({}); });
+        const SignalMask more = app_serve_beside([](WorkerMsg&) { return false; });
+        if (gui_is_locked())
+            return std::nullopt;
+        return more;
+    };
+}
+
 /// After unlocking, the idle time counts from now.
 void gui_idle_clock_reset() {
     lockwin.active_since = GetUpTime();
@@ -292,9 +359,13 @@ void build_lock_page() {
     lockwin.active_since = GetUpTime();
     secwin_set_autolock(autolock_seconds());
     lockwin.tick = gui_idle_check;
+    popup_menu_set_beside(beside_menu);
+    set_file_requester_beside(beside_file_dialog);
 }
 
 void lockwin_forget() {
+    popup_menu_set_beside({});
+    set_file_requester_beside({});
     lockwin.timer.stop();
     lockwin.tick = nullptr;
     lockwin.window = nullptr;

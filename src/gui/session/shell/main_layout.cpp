@@ -23,15 +23,24 @@ constexpr auto tall_search_group = MUIA_InputGroup_MinLines(4);
 constexpr int32_t message_search_size = 128;
 constexpr int32_t message_size = 16384;
 constexpr int32_t most_message_lines = 8;
-/// In lines of the font: how narrow the chat may become before the info panel beside it steps aside.
-constexpr int comfortable_chat_lines = 24;
+/// In lines of the font: the least width of a chat with the info panel beside it, where a bubble holds a few words on
+/// a line and the header the chat's name and status beside its buttons. Narrower, the panel steps aside.
+constexpr int readable_chat_lines = 20;
+
+} // namespace
+
+int readable_chat_width(int font_height) {
+    return readable_chat_lines * font_height;
+}
+
+namespace {
 
 /// The chat and the info panel beside it, with a divider between them. When the window narrows the panel gives way
-/// first: the chat keeps a comfortable width while the panel shrinks to its smallest width. Narrower still, the chat
-/// gives up its comfortable width down to its own smallest, and then the chat column beside gives up its own (see
-/// `ChatsBesideChat`), so that a panel asked for still opens on a small or scaled screen. Once even that leaves no
-/// room, a panel that was open steps aside for the chat until the window is wide again, and one that the user asks for
-/// then takes the chat's place until it is closed. The user's own choice to show it stays as it was, and the chat
+/// first: the chat keeps a readable width (see `readable_chat_width`) while the panel shrinks to its smallest width.
+/// Narrower still, the chat column beside gives up its own (see `ChatsBesideChat`), so that a panel asked for still
+/// opens beside the chat on a small or scaled screen where that leaves room for both. Once even that leaves none, a
+/// panel that was open steps aside for the chat until the window is wide again, and one that the user asks for then
+/// takes the chat's place until it is closed. The user's own choice to show it stays as it was, and the chat
 /// header's button is lit only while the panel is in sight, so that it never shows a panel as open that cannot be seen.
 class ChatBesideInfo : public mui::Group {
 public:
@@ -44,8 +53,10 @@ public:
 
     /// The width that shows the panel beside the chat, or the group's least width while the panel is not wanted.
     int wanted_width() const {
-        const int least = min_max().width.min;
-        return info().takes_room() ? least + beside() + info().min_max().width.min : least;
+        if (!info().takes_room())
+            return min_max().width.min;
+        const int frame = box().width - inner_box().width;
+        return frame + readable_width() + beside() + info().min_max().width.min;
     }
 
 protected:
@@ -73,11 +84,10 @@ protected:
             return;
         }
         mui::Group::layout(inner);
-        const int comfortable = comfortable_width();
-        if (chat().box().width >= comfortable)
+        const int readable = readable_width();
+        if (chat().box().width >= readable)
             return;
-        const int least_chat = std::min(comfortable, inner.width - beside() - info().min_max().width.min);
-        const int info_width = info().min_max().width.clamped(inner.width - beside() - least_chat);
+        const int info_width = info().min_max().width.clamped(inner.width - beside() - readable);
         const int chat_width = inner.width - beside() - info_width;
         MUI_Layout(chat(), {0, 0, chat_width, inner.height});
         MUI_Layout(divider(), {chat_width + spacing(), 0, divider().min_max().width.min, inner.height});
@@ -90,13 +100,9 @@ private:
     mui::Area& info() const { return *children()[2]; }
     /// The room that the divider takes between the chat and the panel.
     int beside() const { return divider().min_max().width.min + 2 * spacing(); }
-    int comfortable_width() const {
-        return std::max(chat().min_max().width.min, comfortable_chat_lines * font().height());
-    }
-    /// Whether the panel at its smallest leaves the chat its own smallest width.
-    bool fits_beside(int width) const {
-        return width - beside() - info().min_max().width.min >= chat().min_max().width.min;
-    }
+    int readable_width() const { return std::max(chat().min_max().width.min, readable_chat_width(font().height())); }
+    /// Whether the panel at its smallest leaves the chat its readable width.
+    bool fits_beside(int width) const { return width - beside() - info().min_max().width.min >= readable_width(); }
 
     ChatList* m_header = nullptr;
     bool m_in_place_of_chat = false;

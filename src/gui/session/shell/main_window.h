@@ -116,4 +116,6 @@ void main_window_show_page(RootPage page);
 /// `right_group` until it is hidden, the window is wide enough for both, or this is called with false, as a chat that
 /// opens does. Otherwise the panel steps aside for the chat when the window narrows.
 void main_window_info_in_place_of_chat(mui::Group& right_group, bool in_place);
+/// In pixels at a font of this height: the least width that the chat keeps with an info panel beside it.
+int readable_chat_width(int font_height);
 RootPage main_window_page();

@@ -9,7 +9,16 @@ Rect Row::content() const {
                               || entry.kind == ListKind::check;
     if (metrics.options.inset != 0)
         return box.inset(scale(metrics.options.inset), 0);
-    return box.inset(is_text_only && !metrics.options.compact ? scale(22) : 3 * pad, 0);
+    const int text_inset = scale(22);
+    if (metrics.options.compact)
+        return box.inset(3 * pad, 0);
+    if (is_text_only)
+        return box.inset(text_inset, 0);
+    // A setting's value, or its switch, ends where those of the key and value rows and the toggles beside it do.
+    const Rect inner = box.inset(3 * pad, 0);
+    if (entry.kind == ListKind::action && has(ActionFlag::setting))
+        return Rect::from_edges(inner.x, inner.y, box.right() - text_inset, inner.bottom());
+    return inner;
 }
 
 Rect Row::icon_box() const {

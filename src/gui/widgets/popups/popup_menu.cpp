@@ -1,6 +1,8 @@
 #include "gui/widgets/popups/popup_menu.h"
 
+#include "base/scope_exit.h"
 #include "gui/widgets/popups/menu_level.h"
+#include "gui/widgets/requesters/requesters.h"
 #include "platform/desktop/screen.h"
 
 #include <cstdlib>
@@ -22,6 +24,8 @@ constexpr int panel_gap = 8;
 
 uint16_t last_qualifier = 0;
 
+std::function<PopupBeside(const mui::Area& owner)> make_beside;
+
 /// The start of a span after the pointer, or before it if only that keeps the span between `low` and `high`.
 int beside_pointer(int pointer, int length, int low, int high) {
     const int after = pointer + pointer_gap;
@@ -32,7 +36,7 @@ int beside_pointer(int pointer, int length, int low, int high) {
 class PopupMenu {
 public:
     PopupMenu(const mui::Area& owner, PopupMenuItems entries, MenuCorner corner)
-        : m_context(owner), m_entries(entries), m_corner(corner) {}
+        : m_owner(owner), m_context(owner), m_entries(entries), m_corner(corner) {}
 
     void open(std::optional<Point> at) {
         m_main.lay_out(m_entries);
@@ -42,10 +46,36 @@ public:
 
     int32_t run(const PopupMenuCallback& callback) {
         const SignalMask signals = callback.poll ? callback.signals : 0;
+        const PopupBeside beside = make_beside ? make_beside(m_owner) : PopupBeside();
+        if (beside)
+            requester_on_opening([this] { give_way(); });
+        const ScopeExit gone([&beside] {
+            if (beside)
+                requester_on_opening({});
+        });
         for (;;) {
             if (signals != 0 && callback.poll())
                 refresh();
-            while (const std::optional<IntuiMessage> message = m_context.wait_for_message_or(signals)) {
+            for (;;) {
+                SignalMask more = 0;
+                if (beside) {
+                    const std::optional<SignalMask> wanted = beside(m_last_input);
+                    if (!wanted || m_gave_way)
+                        return dismissed;
+                    more = *wanted;
+                }
+                const std::optional<IntuiMessage> message =
+                    beside ? m_context.wait_for_message_or(signals | more, popup_beside_period)
+                           : m_context.wait_for_message_or(signals);
+                if (!message) {
+                    // One of the caller's signals, or the program's work beside, which may have changed what the
+                    // entries show too.
+                    if (signals != 0)
+                        break;
+                    continue;
+                }
+                if (message->kind & (IDCMP_RAWKEY | IDCMP_MOUSEBUTTONS | IDCMP_MOUSEMOVE))
+                    m_last_input = GetUpTime();
                 if (const std::optional<int32_t> result = handle(*message))
                     return *result;
             }
@@ -53,6 +83,15 @@ public:
     }
 
 private:
+    /// A box that opens beside the menu closes it first: the menu's windows would hold the input away from the box.
+    void give_way() {
+        m_gave_way = true;
+        m_submenu.close();
+        m_panel.close();
+        m_main.close();
+        m_context.drop_messages();
+    }
+
     bool grows_upwards() const { return m_corner == MenuCorner::bottom_left || m_corner == MenuCorner::bottom_right; }
 
     Point origin_for(Point corner) const {
@@ -161,6 +200,7 @@ private:
         return item->id;
     }
 
+    const mui::Area& m_owner;
     PopupContext m_context;
     PopupMenuItems m_entries;
     MenuCorner m_corner;
@@ -170,6 +210,8 @@ private:
     int m_submenu_parent = no_entry;
     Point m_start = screen().pointer();
     bool m_has_moved = false;
+    Duration m_last_input = GetUpTime(); ///< The menu opens for a click or a key.
+    bool m_gave_way = false;
 };
 
 } // namespace
@@ -185,4 +227,8 @@ int32_t PopupMenu_Run(mui::Area& owner, PopupMenuItems entries, std::optional<Po
 
 uint16_t popup_last_qualifier() {
     return last_qualifier;
+}
+
+void popup_menu_set_beside(std::function<PopupBeside(const mui::Area& owner)> make) {
+    make_beside = std::move(make);
 }

@@ -9,6 +9,7 @@
 #include "platform/system/task.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace mui {
@@ -20,7 +21,8 @@ using PopupMenuItems = std::span<const PopupMenuItem>;
 /// Lets the caller change the entries of an open menu.
 struct PopupMenuCallback {
     SignalMask signals = 0;
-    /// Runs once at the start and whenever one of the signals arrives. It may rewrite the entries, their submenus
+    /// Runs once at the start and whenever one of the signals arrives, or the program has done its work beside the
+    /// menu (`popup_menu_set_beside`). It may rewrite the entries, their submenus
     /// included, but not move them or change their number, and returns whether it did.
     std::function<bool()> poll;
 };
@@ -50,3 +52,16 @@ inline int32_t PopupMenu_OpenWithCallback(mui::Area& owner, PopupMenuItems entri
 
 /// The qualifiers that were held when a menu last returned an entry's `id`.
 uint16_t popup_last_qualifier();
+
+// The program beside an open menu
+
+/// Asked on every pass of a menu's loop, with the moment of the last input that the menu itself took: does the
+/// program's work that has come meanwhile, and returns what to wait for beside the menu's own messages, or nothing when
+/// the menu must close as if it had been dismissed, as when the program locks. A menu passes again at the latest after
+/// `popup_beside_period`, so that a lock that has come due closes it.
+using PopupBeside = std::function<std::optional<SignalMask>(Duration last_input)>;
+inline constexpr Duration popup_beside_period = std::chrono::seconds(2);
+
+/// Makes the work beside each menu as it opens, for its owner; an empty function ends it. Without any, a menu holds
+/// the program until it closes. A box that opens beside a menu closes the menu first.
+void popup_menu_set_beside(std::function<PopupBeside(const mui::Area& owner)> make);

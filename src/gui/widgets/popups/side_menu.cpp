@@ -78,6 +78,14 @@ private:
             return std::nullopt;
         return row;
     }
+    /// The part of a row's place in the window that is in sight: down to the footer a row shows in part, which the
+    /// rows scroll to show whole, so that no band is left empty above the footer.
+    std::optional<Rect> visible_row(size_t index) const {
+        const Rect row = m_rows[index].translated({0, -shift()});
+        if (index < m_first || row.y >= rows_bottom())
+            return std::nullopt;
+        return Rect::from_edges(row.x, row.y, row.right(), std::min(row.bottom(), rows_bottom()));
+    }
     /// Without the line at the right edge.
     int inner_width() const { return m_scale(menu_width) - 1; }
     RastPort& port() const { return m_window->rast_port(); }
@@ -97,7 +105,7 @@ private:
         if (!bounds_of(*m_window).contains(mouse))
             return std::nullopt;
         for (size_t index = m_first; index < m_rows.size(); ++index) {
-            if (const std::optional<Rect> row = shown_row(index); row && row->contains(mouse))
+            if (const std::optional<Rect> row = visible_row(index); row && row->contains(mouse))
                 return index;
         }
         return std::nullopt;
@@ -311,7 +319,7 @@ private:
         draw_fill_rect(port(), Rect::from_edges(0, m_scale(header_height), inner_width(), rows_bottom()),
                        Slot::panel_bg);
         for (size_t index = m_first; index < m_rows.size(); ++index) {
-            const std::optional<Rect> row = shown_row(index);
+            const std::optional<Rect> row = visible_row(index);
             if (!row)
                 break;
             if (has_separator(index) && index > m_first)
@@ -333,19 +341,23 @@ private:
     }
 
     void draw_row(size_t index) const {
-        const std::optional<Rect> shown = shown_row(index);
+        const std::optional<Rect> shown = visible_row(index);
         if (!shown)
             return;
         const PopupMenuItem& item = m_entries[index];
-        const Rect row = *shown;
-        draw_fill_rect(port(), row, index == m_highlight ? Slot::field_bg : Slot::panel_bg);
-        icon_draw_centered(port(), item.icon, {m_scale(38), row.center().y}, line(), Slot::secondary);
-        int right = m_scale(menu_width) - m_scale(28);
-        if (item.has(PMF_CHECKABLE)) {
-            draw_switch({right, row.center().y}, item.has(PMF_CHECKED));
-            right -= m_scale(40);
+        const Rect row = m_rows[index].translated({0, -shift()});
+        {
+            const ClipScope clipped(port(), *shown);
+            draw_fill_rect(port(), *shown, index == m_highlight ? Slot::field_bg : Slot::panel_bg);
+            icon_draw_centered(port(), item.icon, {m_scale(38), row.center().y}, line(), Slot::secondary);
+            int right = m_scale(menu_width) - m_scale(28);
+            if (item.has(PMF_CHECKABLE)) {
+                draw_switch({right, row.center().y}, item.has(PMF_CHECKED));
+                right -= m_scale(40);
+            }
+            draw_line({m_scale(title_left), row.y + line()}, item.text, right - m_scale(title_left), FSF_BOLD,
+                      Slot::text);
         }
-        draw_line({m_scale(title_left), row.y + line()}, item.text, right - m_scale(title_left), FSF_BOLD, Slot::text);
         if (scrolls())
             draw_scroll_bar();
     }

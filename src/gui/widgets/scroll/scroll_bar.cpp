@@ -57,9 +57,15 @@ Rect ScrollBar::thumb() const {
     return {room.x + (room.width - width) / 2, room.y + offset, width, length};
 }
 
+void ScrollBar::set_backdrop(Backdrop backdrop) {
+    m_backdrop = std::move(backdrop);
+    redraw(MADF_DRAWUPDATE);
+}
+
 void ScrollBar::draw(mui::DrawKind) {
     RastPort& port = rast_port();
-    draw_fill_rect(port, box(), m_background_slot);
+    if (!m_backdrop || !m_backdrop(port, box()))
+        draw_fill_rect(port, box(), m_background_slot);
     if (m_header_height > 0)
         draw_header(port);
     const Rect knob = thumb();

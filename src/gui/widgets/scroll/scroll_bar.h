@@ -2,6 +2,8 @@
 
 #include "gui/draw/themed.h"
 
+#include <functional>
+
 /// Behind the track; `Slot::panel_bg` by default.
 inline constexpr mui::Attribute<Slot> MUIA_ScrollBar_Background{0xC3560401};
 /// The pixels of a band above the track that continues the header of the view beside it.
@@ -18,6 +20,11 @@ public:
 
     /// In window coordinates; empty when there is nothing to scroll.
     Rect thumb() const;
+
+    /// Paints what lies behind the track in the box it is given, such as the picture of the view beside, and says
+    /// whether it did; otherwise, and while there is none, the bar fills it with `MUIA_ScrollBar_Background`.
+    using Backdrop = std::function<bool(RastPort& port, Rect box)>;
+    void set_backdrop(Backdrop backdrop);
 
 protected:
     void cleanup() override;
@@ -45,5 +52,6 @@ private:
     int32_t m_header_height = 0;
     int32_t m_divider = 0;
     Slot m_background_slot = Slot::panel_bg;
+    Backdrop m_backdrop;
     std::optional<Drag> m_drag;
 };

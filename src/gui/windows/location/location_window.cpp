@@ -10,6 +10,7 @@
 #include "worker/protocol/places.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,8 @@ struct {
     DialogIndex chat = no_dialog;
     int32_t search_number = 0; ///< Of the latest search; every search and every opening counts it up.
     SearchState search_state = SearchState::idle;
+    std::string searched;         ///< What the latest search looks for.
+    bool send_when_found = false; ///< "Send" was pressed before the latest search had its answer.
     std::vector<PlaceEntry> places;
     int32_t chosen = -1;
     std::array<int8_t, most_rows> row_map{}; ///< Each row's place, -1 for other rows.
@@ -92,6 +95,8 @@ void search() {
         return;
     text = cut_text(text, search_size - 1);
     loc.search_state = SearchState::searching;
+    loc.searched = text;
+    loc.send_when_found = false;
     ++loc.search_number;
     fill_list();
     // The worker tells coordinates from names itself.
@@ -114,6 +119,11 @@ void locwin_search_result(WorkerMsg& event) {
         loc.chosen = loc.places.empty() ? -1 : 0;
     }
     fill_list();
+    // Typed coordinates, which the worker answers at once, go as soon as they are read; a name's places wait for the
+    // user's choice.
+    const bool typed_point = loc.places.size() == 1 && loc.places.front().name.view().empty();
+    if (std::exchange(loc.send_when_found, false) && typed_point)
+        app_return_id(RID_LOCATION_SEND);
 }
 
 void click_row() {
@@ -165,6 +175,8 @@ void locwin_open(DialogIndex chat) {
     loc.places.clear();
     loc.chosen = -1;
     loc.search_state = SearchState::idle;
+    loc.searched.clear();
+    loc.send_when_found = false;
     ++loc.search_number; // an answer still on its way is dropped
     fill_list();
     open_dialog(loc.window, loc.search);
@@ -187,8 +199,12 @@ bool locwin_send(int32_t reply_to) {
     if (!loc.window || loc.chat == no_dialog || !gui_has_worker())
         return false;
     if (loc.chosen < 0) {
-        if (loc.search_state != SearchState::searching)
+        // What the field holds now is looked for, unless it is being looked for already: typed coordinates then go
+        // with their answer.
+        const std::string text(cut_text(trim(loc.search->get(MUIA_String_Contents)), search_size - 1));
+        if (loc.search_state != SearchState::searching || text != loc.searched)
             search();
+        loc.send_when_found = loc.search_state == SearchState::searching;
         return false;
     }
     if (!gui_send_cmd_block(WCMD_SEND_LOCATION, loc.chat, reply_to, attach(PlaceEntry(loc.places[loc.chosen]))))

@@ -239,6 +239,9 @@ private:
     FontScale m_s;
     int m_fh = 13, m_glyph = 26, m_pitch = 34, m_bottom = 36, m_tabs = 0, m_search_height = 0;
     int m_grid_width = 0, m_width = 0, m_height = 0;
+    /// Where the emoji grid's first column begins: as far from the window's edge as the last column's emoji are from
+    /// the scroll bar's thumb, so that the grid stands in the middle between them.
+    int m_grid_left = 1;
     PickerTab m_tab = PickerTab::emoji;
     int m_scroll = 0;
     int m_hovered = -1;

@@ -25,6 +25,9 @@ PickerKept picker_kept;
 
 namespace {
 
+/// For a font of 13: from the end of the grid to the scroll bar's thumb.
+constexpr int thumb_inset = 4;
+
 const PickerPopup* shown_picker = nullptr;
 
 /// The window's box for a place given as `emojiwin_open_list` takes it.
@@ -58,6 +61,7 @@ PickerPopup::PickerPopup(mui::Area& anchor, const PickerCallbacks& callbacks, co
     m_search_height = bare ? 0 : fh + fh / 2 + m_s(18);
     m_grid_width = picker_columns * m_pitch;
     m_width = m_grid_width + m_s(12); // and the scroll bar's lane
+    m_grid_left = m_s(thumb_inset) / 2;
     m_height = picker_visible_rows * m_pitch + m_tabs + m_search_height + 2 + (bare ? 0 : m_bottom);
     if (m_list && has_sections()) {
         // Each section's rows, under a header from the second on.
@@ -470,7 +474,7 @@ Rect PickerPopup::item_box(int item) const {
         const Point place = picture_place(item);
         return {place.x, place.y, m_pitch, m_pitch};
     }
-    return {item % picker_columns * m_pitch, item / picker_columns * m_pitch, m_pitch, m_pitch};
+    return {m_grid_left + item % picker_columns * m_pitch, item / picker_columns * m_pitch, m_pitch, m_pitch};
 }
 
 /// In the sticker and GIF views, the nearest cell in the row above or below that can be clicked.
@@ -693,7 +697,9 @@ int PickerPopup::item_at(Point mouse) const {
     if (y < 0 || y >= content_height() || mouse.x < 0)
         return -1;
     if (shows_emoji()) {
-        const int column = mouse.x / m_pitch;
+        if (mouse.x < m_grid_left)
+            return -1;
+        const int column = (mouse.x - m_grid_left) / m_pitch;
         if (column >= picker_columns)
             return -1;
         if (has_sections())
@@ -867,7 +873,7 @@ void PickerPopup::draw_emoji_grid(RastPort& port, Rect content) {
         return;
     }
     for (size_t position = 0; position < emoji_count(); ++position) {
-        const int x = 1 + static_cast<int>(position % picker_columns) * m_pitch;
+        const int x = m_grid_left + static_cast<int>(position % picker_columns) * m_pitch;
         const int y = content.y + static_cast<int>(position / picker_columns) * m_pitch - m_scroll;
         if (y + m_pitch <= content.y || y >= content.bottom())
             continue;
@@ -945,7 +951,7 @@ void PickerPopup::draw_ring(RastPort& port) {
     case PickerPlace::grid:
         if (m_keyed && m_hovered >= 0 && m_hovered < item_count()) {
             const Rect item = item_box(m_hovered);
-            ring = item.translated({shows_emoji() && !has_sections() ? 1 : 0, content_top() - m_scroll});
+            ring = item.translated({0, content_top() - m_scroll});
         } else {
             ring = Rect{0, content_top(), m_grid_width, content_height()}.inset(thickness);
         }
@@ -1011,7 +1017,8 @@ void PickerPopup::draw_set_initial(RastPort& port, Rect part, std::string_view t
 }
 
 void PickerPopup::draw_scroll_bar(RastPort& port) {
-    const Rect lane{m_grid_width, content_top(), m_width - m_grid_width - 1, content_height()};
+    const int grid_end = m_grid_left + m_grid_width;
+    const Rect lane{grid_end, content_top(), m_width - grid_end - 1, content_height()};
     draw_fill_rect(port, lane, Slot::panel_bg);
     const std::optional<ScrollThumb> thumb = scroll_thumb();
     if (!thumb)
@@ -1021,7 +1028,7 @@ void PickerPopup::draw_scroll_bar(RastPort& port) {
         draw_smooth_round_rect(port, {m_grid_width + m_s(3), thumb->top, m_s(6), thumb->height}, m_s(3),
                                Slot::secondary);
     else
-        draw_smooth_round_rect(port, {m_grid_width + m_s(4), thumb->top, m_s(4), thumb->height}, m_s(2),
+        draw_smooth_round_rect(port, {m_grid_width + m_s(thumb_inset), thumb->top, m_s(4), thumb->height}, m_s(2),
                                Slot::scroll_thumb);
 }
 

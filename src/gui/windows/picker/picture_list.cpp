@@ -54,12 +54,12 @@ int PickerPopup::picture_at(int column, int y) const {
 
 Point PickerPopup::picture_place(int position) const {
     if (!has_sections())
-        return {1 + position % picker_columns * m_pitch, position / picker_columns * m_pitch};
+        return {m_grid_left + position % picker_columns * m_pitch, position / picker_columns * m_pitch};
     size_t section = 0;
     while (section + 1 < m_list->starts.size() && position >= m_list->starts[section + 1])
         ++section;
     const int within = position - m_list->starts[section];
-    return {1 + within % picker_columns * m_pitch,
+    return {m_grid_left + within % picker_columns * m_pitch,
             m_section_top[section] + (section > 0 ? m_header : 0) + within / picker_columns * m_pitch};
 }
 

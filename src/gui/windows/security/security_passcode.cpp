@@ -59,7 +59,8 @@ void choose_autolock() {
                                                              secwin.autolock, cat_text(Text::button_ok));
     if (chosen && *chosen > 0 && *chosen != secwin.autolock) {
         secwin.autolock = *chosen;
-        gui_prefs_set("autolock", std::to_string(*chosen), PrefsScope::keep);
+        // Kept for the next start at once, as the program's other choices are; a disk that refuses it is told.
+        gui_prefs_store("autolock", std::to_string(*chosen));
         autolock_changed();
     }
     secwin_restart_idle_timeout();
@@ -94,11 +95,14 @@ void secwin_submit_passcode() {
         return;
     const std::string_view first = secwin_field_text(0);
     if (secwin.mode == PasscodeMode::enter_current) {
+        // A try that is refused or not taken leaves the field empty, as a wrong one does.
         if (!passcode_try_allowed()) {
+            secwin_wipe_field(0);
             secwin_set_status(Text::login_too_many_tries);
             return secwin_flag(0);
         }
-        secwin_send_passcode_cmd(PinOp::verify, first);
+        if (!secwin_send_passcode_cmd(PinOp::verify, first))
+            secwin_wipe_field(0);
         return;
     }
     const std::string_view second = secwin_field_text(1);

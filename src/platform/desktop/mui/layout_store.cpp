@@ -4,6 +4,7 @@
 #include "platform/system/files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -21,6 +22,9 @@ int font_height_at(int scale_percent) {
     constexpr int unscaled_font_height = 13;
     return std::max(1, (unscaled_font_height * scale_percent + 50) / 100);
 }
+
+/// In pixels: the width of the work area that the shares of windows are made for.
+constexpr int designed_work_area_width = 1280;
 
 std::string window_entry(std::string_view id) {
     return "window." + std::string(id);
@@ -43,6 +47,11 @@ void for_each_named_child(const Area& tree, const auto& visit) {
 }
 
 } // namespace
+
+double share_growth(int scale_percent, int work_area_width) {
+    const double font = static_cast<double>(font_height_at(scale_percent)) / font_height_at(100);
+    return std::min(font, std::max(1.0, font * designed_work_area_width / std::max(1, work_area_width)));
+}
 
 LayoutStore::LayoutStore(std::string path) : m_path(std::move(path)) {
     const std::optional<Bytes> contents = m_path.empty() ? std::nullopt : read_file(m_path, largest_file);
@@ -96,8 +105,9 @@ std::optional<Rect> LayoutStore::window_box(std::string_view id, int scale_perce
                           share(kept.height, work_area.height, kept_area.height)};
     if (!grows)
         return same_share;
-    const Size size{share(same_share.width, font_height_at(scale_percent), font_height_at(values[4])),
-                    share(same_share.height, font_height_at(scale_percent), font_height_at(values[4]))};
+    const double growth = share_growth(scale_percent, work_area.width) / share_growth(values[4], kept_area.width);
+    const auto grown = [growth](int length) { return static_cast<int>(std::lround(length * growth)); };
+    const Size size{grown(same_share.width), grown(same_share.height)};
     return Rect::at(same_share.center() - Rect::at({}, size).center(), size);
 }
 

@@ -6,6 +6,13 @@
 
 namespace mui {
 
+/// How many times as large a share of the work area a window whose contents follow the font takes as at 100 %: as
+/// many times as the font is on a screen of 1280 pixels across, where the contents would not fit their share
+/// otherwise, and less on a wider screen, whose share holds more of them, but never less than at 100 %. On a screen
+/// of twice the pixels at 200 %, as a denser monitor has, it is 1: the window shows as much as at 100 % on the
+/// smaller. Below 100 % it shrinks with the font.
+double share_growth(int scale_percent, int work_area_width);
+
 /// Remembers where windows were and how their dividers stood. The file has one line for each: a name and its numbers.
 class LayoutStore {
 public:
@@ -19,8 +26,8 @@ public:
     /// whose pixels stay, as on a denser one, whose pixels grow with the scale. At the same scale it comes back in
     /// the pixels it was kept in, and so does a place that an older version kept without its work area. The caller
     /// fits it to the room that there is. A window whose contents follow the font, such as a dialog, `grows` with it
-    /// besides: its box, kept at another scale, comes back as many times as large as the font is now, about its
-    /// middle, so that it shows as much of the contents.
+    /// besides: its box, kept at another scale, comes back as many times as large as its `share_growth` is now, about
+    /// its middle, so that it shows as much of the contents.
     std::optional<Rect> window_box(std::string_view id, int scale_percent, Rect work_area, bool grows = false) const;
     void remember_window_box(std::string_view id, Rect box, int scale_percent, Rect work_area);
 

@@ -240,11 +240,28 @@ void HeadlessHost::set_clipboard_picture(const Surface& picture) {
 
 std::vector<std::string> HeadlessHost::choose_files(const FileDialog& dialog) {
     file_dialogs.push_back(dialog);
+    if (std::exchange(hold_file_dialog, false) && dialog.meanwhile) {
+        HeldDialog held{.dialog = &dialog, .answer = std::nullopt};
+        m_held_dialog = &held;
+        const std::function<void()> cancel = [this] { end_file_dialog(); };
+        while (!held.answer && dialog.meanwhile(cancel)) {
+        }
+        m_held_dialog = nullptr;
+        return held.answer.value_or(std::vector<std::string>());
+    }
     if (file_answers.empty())
         return {};
     std::vector<std::string> answer = std::move(file_answers.front());
     file_answers.pop_front();
     return answer;
+}
+
+void HeadlessHost::end_file_dialog(std::vector<std::string> paths) {
+    if (!m_held_dialog || m_held_dialog->answer)
+        return;
+    m_held_dialog->answer = std::move(paths);
+    if (m_held_dialog->dialog->closed)
+        m_held_dialog->dialog->closed();
 }
 
 void HeadlessHost::move_pointer(Point to, uint16_t qualifier) {

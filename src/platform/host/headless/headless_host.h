@@ -150,6 +150,13 @@ public:
     /// What the user will choose in the next file dialogs; without an answer a dialog is cancelled.
     std::deque<std::vector<std::string>> file_answers;
     std::vector<FileDialog> file_dialogs;
+    /// True keeps the next dialog that lets the program go on open until `end_file_dialog`; the program goes on
+    /// meanwhile, as with a real one.
+    bool hold_file_dialog = false;
+    /// Whether a held dialog is open.
+    bool file_dialog_is_open() const { return m_held_dialog != nullptr; }
+    /// The user's answer to the held dialog: none cancels it.
+    void end_file_dialog(std::vector<std::string> paths = {});
     Size icon_size;
     int beeps = 0;
     FakeNotifier notifications;
@@ -166,6 +173,11 @@ public:
     std::string pcm_stream_path;
 
 private:
+    struct HeldDialog {
+        const FileDialog* dialog;
+        std::optional<std::vector<std::string>> answer;
+    };
+    HeldDialog* m_held_dialog = nullptr;
     friend class HeadlessWindow;
 
     void compose(Point origin, Surface& pixels) const;

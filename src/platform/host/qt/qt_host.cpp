@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -70,6 +71,14 @@ QString name_filter(const std::vector<std::string>& extensions) {
     for (const std::string& extension : extensions)
         patterns << "*." + to_qt(extension).toLower() << "*." + to_qt(extension).toUpper();
     return patterns.join(' ');
+}
+
+/// The toolkit's file dialog keeps the folders it visited, its shortcuts and its columns in the toolkit's settings of
+/// the user, outside the profile, unsealed and shared by every profile. Those settings are read and written where no
+/// file can be, so the dialog keeps nothing beyond its own life: the program hands it the folder to open in itself.
+void keep_no_dialog_history() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 /// Main thread only, but read in an exit handler.
@@ -341,6 +350,7 @@ std::vector<uint8_t> QtHost::clipboard_picture() {
 }
 
 std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
+    keep_no_dialog_history();
     QWidget* opener = dialog.parent ? &static_cast<QtWindow*>(dialog.parent)->widget() : nullptr;
     QFileDialog chooser(opener, to_qt(dialog.title), dialog.folder.empty() ? QDir::homePath() : to_qt(dialog.folder),
                         name_filter(dialog.extensions));
@@ -356,8 +366,29 @@ std::vector<std::string> QtHost::choose_files(const FileDialog& dialog) {
         chooser.winId();
         chooser.windowHandle()->setIcon(m_icon);
     }
+    bool accepted = false;
+    if (!dialog.meanwhile) {
+        accepted = chooser.exec() == QDialog::Accepted;
+    } else {
+        // As modal as under its own loop, while the program's loop serves it and the program's other work.
+        chooser.setWindowModality(Qt::ApplicationModal);
+        bool open = true;
+        QObject::connect(&chooser, &QDialog::finished, [&open, &dialog](int result) {
+            open = false;
+            if (dialog.closed)
+                dialog.closed();
+            (void)result;
+        });
+        chooser.show();
+        const std::function<void()> cancel = [&chooser] { chooser.reject(); };
+        while (open) {
+            if (!dialog.meanwhile(cancel))
+                chooser.reject();
+        }
+        accepted = chooser.result() == QDialog::Accepted;
+    }
     std::vector<std::string> paths;
-    if (chooser.exec() == QDialog::Accepted) {
+    if (accepted) {
         for (const QString& path : chooser.selectedFiles())
             paths.push_back(path.toStdString());
     }

@@ -29,9 +29,12 @@ enum class StorageNotice : int32_t {
     key_not_saved = 12,
     edits_not_saved = 13, ///< As the outbox, for the edits that wait for the service's answer.
     edits_saved = 14,
+    /// As `outbox_not_saved`, in a spell of full disk that has been told already: the messages are marked, and
+    /// nothing more is said.
+    outbox_not_saved_again = 15,
 };
 
-/// Each is said once, until what could not be written has been written.
+/// Each is said once, until what could not be written has been written; the outbox's full disk once a spell.
 struct StorageTrouble {
     static constexpr SeamBinding binding{WEVT_STORAGE};
 

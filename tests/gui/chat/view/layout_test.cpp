@@ -25,15 +25,31 @@ private:
     std::optional<MessageLayout> m_layout;
 };
 
-/// The placeholder of an empty chat area is one line: where the area is too narrow for it, it ends in the mark of a
-/// shortened text instead of mid-word.
-TEST_F(Layout, ThePlaceholderPillEndsInTheMarkWhenTheAreaIsNarrow) {
+/// The placeholder of an empty chat area is one line where it fits: where the area is too narrow for it, it goes on
+/// over the next lines rather than lose its end.
+TEST_F(Layout, ThePlaceholderPillWrapsWhereTheAreaIsNarrow) {
     constexpr std::string_view placeholder = "Select a chat to start messaging";
     open_view({500, 300}, MUIA_ChatView_EmptyText("\x02" + std::string(placeholder)));
     EXPECT_TRUE(shows(placeholder));
     resize_window(scaled(Size{170, 300}));
     EXPECT_FALSE(shows(placeholder));
-    EXPECT_THAT(screen_text(), testing::ContainsRegex("Select a[a-z ]*\\.\\."));
+    EXPECT_TRUE(shows("Select a")) << screen_text();
+    EXPECT_TRUE(shows("messaging")) << screen_text();
+    EXPECT_THAT(screen_text(), testing::Not(testing::HasSubstr("..")));
+}
+
+/// A quote of the message replied to and the pinned bar's line end in "..." where they are cut, as the chat list's
+/// previews do.
+TEST_F(Layout, AQuoteAndThePinnedBarCutEndInThreeDots) {
+    CVChatMsg& reply = add("Yes");
+    reply.reply_id = 1;
+    reply.reply_sender = 5;
+    reply.reply_name = "Charles Babbage";
+    reply.reply_text = "Have you seen the new engine that weaves algebraic patterns as the loom weaves flowers?";
+    open_view(scaled(Size{260, 300}), MUIA_ChatView_PinnedBar(true), MUIA_ChatView_PinnedTitle("Pinned message"),
+              MUIA_ChatView_PinnedText("The engine weaves algebraic patterns as the loom weaves flowers and leaves"));
+    EXPECT_THAT(screen_text(), testing::ContainsRegex("Have you seen[a-z ]*[a-z]\\.\\.\\."));
+    EXPECT_THAT(screen_text(), testing::ContainsRegex("The engine weaves[a-z ]*[a-z]\\.\\.\\."));
 }
 
 /// A line of the pinned bar, a label or a placeholder that is cut ends in the mark right after a word: a cut after a

@@ -44,9 +44,12 @@ TEST(AutoDeletePeriods, ACustomDefaultStaysAmongTheChoices) {
     EXPECT_EQ(gui_ttl_choices(), (std::vector<int32_t>{-1, 0, 86'400, 604'800, 2'678'400}));
 }
 
-SessionRow session(int32_t app, std::string_view device, std::string_view platform, std::string_view version = {}) {
+SessionRow session(int32_t app, std::string_view device, std::string_view platform, std::string_view version = {},
+                   bool current = false) {
     SessionRow row;
     row.api_id = app;
+    if (current)
+        row.flags.set(SessionFlag::current);
     row.device_model = device;
     row.platform = platform;
     row.system_version = version;
@@ -74,6 +77,10 @@ TEST(SessionIcons, FollowTheAppAndThenTheWordsOfItsTexts) {
         {session(99, "Phone", "iOS", ""), Icon::device_iphone, 6},
         {session(2834, "Mac", ""), Icon::device_apple_desktop, 3},
         {session(99, "Amiga", "AmigaOS 4.1"), Icon::device_other, 3},
+        // This device is a desktop, also where its application id is that of a phone's app.
+        {session(1, "PC x86_64", "", "Linux 6.8", true), Icon::device_linux, 4},
+        {session(1, "PC x86_64", "", "Windows 11", true), Icon::device_windows, 3},
+        {session(1, "PC x86_64", "", "", true), Icon::device_linux, 4},
     };
     for (const auto& [row, icon, color] : cases) {
         const SessionLook look = classify_session(row);

@@ -197,6 +197,26 @@ TEST_F(ListPanelTest, CheckBoxesBesideIconsAreAsLargeAsTheOthers) {
     EXPECT_EQ(ticked_pixels(1, true), plain);
 }
 
+/// On a page of settings the values of settings and of keys end at one edge, and so do the switches.
+TEST_F(ListPanelTest, ValuesAndSwitchesEndAtOneEdge) {
+    show_rows({{key_value, -1, 0, 0, "Phone number", "Nobody"},
+               {action, Icon::language, 0, setting, "Language", "English"},
+               {action, Icon::night_mode, 0, setting | ActionFlag::has_switch | ActionFlag::switch_on, "Night mode"},
+               {toggle, -1, 0, ListFlag::checked, "Send polls"}});
+    const int value_end = locate("Nobody").box.right();
+    EXPECT_NEAR(locate("English").box.right(), value_end, 1);
+    // The rightmost pixel of each switch's track.
+    const auto switch_end = [this](int32_t index) {
+        const Rect row = Rect::at(in_row(index, {}), panel->entry_box(index).size());
+        int right = row.right() - 1;
+        while (right > row.x && pixel(Point{right, row.center().y}) == draw_color(Slot::panel_bg))
+            --right;
+        return right + 1;
+    };
+    EXPECT_NEAR(switch_end(2), switch_end(3), 1);
+    EXPECT_NEAR(switch_end(3), value_end, font_scaled(2));
+}
+
 /// A desktop at twice the scale, with a font of 26.
 struct ScaledListPanelTest : ListPanelTest {
     ScaledListPanelTest() : ListPanelTest({.screen_size = {2560, 1800}, .scale_percent = 200}) {}

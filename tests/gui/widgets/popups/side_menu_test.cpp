@@ -82,6 +82,27 @@ TEST_P(SideMenuOnASmallScreen, KeepsToTheWindowAndScrollsItsRowsAboveTheFooter) 
     EXPECT_EQ(open_menu(), 1);
 }
 
+/// Where the rows do not all fit, they reach down to the footer: the next row shows in part there, and the pointer
+/// finds it, rather than an empty band under the last whole row.
+TEST_P(SideMenuOnASmallScreen, ItsRowsReachDownToTheFooter) {
+    if (GetParam() == 100)
+        GTEST_SKIP() << "every row fits";
+    const auto menu = [this] { return desktop().windows().back()->box(); };
+    // The footer: a gap, the program's name and its version.
+    const auto above_the_footer = [&] {
+        const Rect box = menu();
+        return Point{box.x + font_scaled(12), box.bottom() - font_scaled(58) - font_height() - 2};
+    };
+    meanwhile([&] { hover(above_the_footer()); });
+    meanwhile([&] {
+        screenshot(format_text("side-menu-to-the-footer-%d", GetParam()));
+        EXPECT_EQ(pixel(above_the_footer()), draw_color(Slot::field_bg)) << "no row there";
+        EXPECT_TRUE(shows_in(menu(), "Corvalen")) << "the footer stays";
+        press_key(RAWKEY_ESC);
+    });
+    open_menu();
+}
+
 /// The keys move the focus from row to row and the rows with it, so that the focused row is in sight; Return chooses
 /// it. The thumb of the scroll bar drags the rows as far as they go.
 TEST_P(SideMenuOnASmallScreen, TheKeysAndTheThumbScrollItToo) {
@@ -125,7 +146,10 @@ TEST_P(SideMenuOnASmallScreen, TheKeysAndTheThumbScrollItToo) {
     // chooses nothing.
     bool scrolls = false;
     meanwhile([&] {
-        scrolls = !shows_in(menu(), "Night Mode");
+        // The last row may show in part above the footer; the thumb tells that the rows scroll.
+        const Rect strip{menu().right() - font_scaled(12), menu().y + font_scaled(134), font_scaled(12),
+                         menu().height / 2};
+        scrolls = count_pixels(strip, draw_color(Slot::scroll_thumb)) > 0;
         const int x = menu().right() - font_scaled(6);
         drag(Point{x, menu().y + font_scaled(142)}, Point{x, menu().bottom() - 1});
     });

@@ -462,11 +462,15 @@ void RealDesktop::chooses_files_in_the_programs_colours() {
         EXPECT_TRUE(box && std::abs(box->center().x - opener.center().x) <= 2) << look;
         return seen;
     };
+    // The toolkit's settings of the user would hold the folders visited, outside the profile.
+    const std::string settings_folder = host_path("T:toolkit_settings");
+    SetVar("XDG_CONFIG_HOME", settings_folder);
     mui::set_color_hook(nullptr);
     EXPECT_EQ(background_of_chooser("light"), mui::color_of(mui::ColorRole::window));
     mui::set_color_hook(dark_color);
     EXPECT_EQ(background_of_chooser("dark"), Rgb{0x1E2329});
     mui::set_color_hook(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(settings_folder + "/QtProject.conf")) << "the chooser kept its history";
 }
 
 /// How often a thread of this process has gone to sleep.
