@@ -318,6 +318,11 @@ void forget_account() {
 
 } // namespace
 
+size_t wk_edits_waiting_count() {
+    load();
+    return state.edits.size();
+}
+
 void wk_edit_keep(DialogIndex dialog, int32_t message_id, std::string_view markup) {
     std::optional<KeptEdit> edit = kept_form(dialog, message_id, markup);
     if (!edit)

@@ -26,4 +26,7 @@ void wk_edit_answered(DialogIndex dialog, int32_t message_id, std::string_view m
 /// What a file's image holds: the id of each edited message with its new text. Nothing for a damaged or foreign one.
 std::optional<std::vector<std::pair<int32_t, std::string>>> wk_edits_decode(ByteView image);
 
+/// How many edits wait for their answer: what a log-out would drop.
+size_t wk_edits_waiting_count();
+
 void register_edits(WorkerRegistry& registry);

@@ -1137,6 +1137,11 @@ bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime sin
     });
 }
 
+size_t wk_outbox_waiting_count() {
+    load();
+    return state.entries.size();
+}
+
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id) {
     if (thread_id == 0) {
         const DialogIndex dialog = worker_dialog_index(peer);

@@ -153,6 +153,9 @@ void wk_outbox_seal_copies();
 /// a sticker, a forward or a contact card, which ends no draft, does not count.
 bool wk_outbox_holds_sent(const PeerEntry& peer, int32_t thread_id, UnixTime since);
 
+/// How many messages wait to be sent, or failed and wait for the user: what a log-out would drop.
+size_t wk_outbox_waiting_count();
+
 /// The row of a chat, or of one of its topics or comment threads, that a kept message or draft belongs to; made when
 /// need be, a thread's from its chat's. `no_dialog` while the chat is not known.
 DialogIndex wk_outbox_dialog_of(const PeerEntry& peer, int32_t thread_id);

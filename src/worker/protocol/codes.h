@@ -22,10 +22,12 @@ enum WorkerCode : int32_t {
     WEVT_CONNECTED = 7,         ///< rc: 0 logged in, the chat list posted, a: SessionArchive; else a SessionFailure.
     WCMD_SET_ONLINE = 50,       ///< a: 1 while the main window is active.
     WCMD_SET_DEVICE_NAME = 137, ///< text: the device model that the next connection announces.
-    WCMD_LOGOUT = 138,          ///< -> WEVT_LOGGED_OUT.
-    WEVT_LOGGED_OUT = 139,      ///< rc: not 0 when the service was not told. The local files are gone in any case.
-                                ///< b: an IoError when the passcode could not be removed, else 0.
-    WCMD_LOCAL_PASSCODE = 272,  ///< a: PinOp, text: the passcode. -> WEVT_LOCAL_PASSCODE_DONE, WEVT_LOCAL_KEY_STATE.
+    WCMD_LOGOUT = 138,          ///< a: LogOutMode. -> WEVT_LOGGED_OUT.
+    /// a: the messages and edits that wait to be sent, when they kept the log-out from being done; then nothing
+    /// changed. Else rc: not 0 when the service was not told; the local files are gone in any case.
+    WEVT_LOGGED_OUT = 139,
+    ///< b: an IoError when the passcode could not be removed, else 0.
+    WCMD_LOCAL_PASSCODE = 272, ///< a: PinOp, text: the passcode. -> WEVT_LOCAL_PASSCODE_DONE, WEVT_LOCAL_KEY_STATE.
     WEVT_LOCAL_PASSCODE_DONE = 273, ///< a: PinOp, rc: PinResult, b: the IoError of a key file that was not written.
     WEVT_LOCAL_KEY_STATE = 274,     ///< a: 1 when a passcode is set, b: 1 while the key is locked.
 

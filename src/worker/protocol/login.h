@@ -49,6 +49,14 @@ constexpr bool session_failure_passes(SessionFailure failure) {
            || failure == SessionFailure::configuration || failure == SessionFailure::chat_list_lost;
 }
 
+/// In the `a` of a WEVT_CONNECTED that reports a failure: whether a login was stored. Without one the login page
+/// shows, and tries again when the user goes on.
+enum class StoredLogin : int32_t { kept = 0, none = 1 };
+
+/// The `a` of WCMD_LOGOUT. Unless the user agreed to drop what waits to be sent, a log-out that finds messages or
+/// edits waiting does nothing and answers WEVT_LOGGED_OUT with their number in `a`.
+enum class LogOutMode : int32_t { keep_unsent = 0, drop_unsent = 1 };
+
 /// How a login code was sent.
 enum class CodeType : int32_t { app = 0, sms = 1, call = 2, other = 3 };
 

@@ -12,6 +12,7 @@ struct Published {
     std::atomic<int32_t> chat_size_max = 200;
     std::atomic<int32_t> megagroup_size_max = 200'000;
     std::atomic<uint32_t> input_events = 0;
+    std::atomic<int32_t> unsent = 0;
 } published;
 
 } // namespace
@@ -28,6 +29,10 @@ int32_t worker_megagroup_size_max() {
     return published.megagroup_size_max;
 }
 
+int32_t worker_unsent_count() {
+    return published.unsent;
+}
+
 uint32_t worker_input_activity() {
     return published.input_events;
 }
@@ -42,6 +47,10 @@ void worker_publish_time_offset(std::optional<int32_t> seconds) {
 void worker_publish_size_limits(int32_t chat, int32_t megagroup) {
     published.chat_size_max = chat;
     published.megagroup_size_max = megagroup;
+}
+
+void worker_publish_unsent_count(int32_t count) {
+    published.unsent = count;
 }
 
 void worker_count_input() {

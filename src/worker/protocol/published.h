@@ -11,6 +11,9 @@ UnixTime worker_server_time();
 int32_t worker_chat_size_max();
 int32_t worker_megagroup_size_max();
 
+/// The messages and edits that wait to be sent, as of the worker's last round while logged in.
+int32_t worker_unsent_count();
+
 /// Counts the user's key presses and mouse events; only a change means anything.
 uint32_t worker_input_activity();
 
@@ -19,4 +22,5 @@ uint32_t worker_input_activity();
 /// How far the service's clock is ahead of ours; nothing while not connected.
 void worker_publish_time_offset(std::optional<int32_t> seconds);
 void worker_publish_size_limits(int32_t chat, int32_t megagroup);
+void worker_publish_unsent_count(int32_t count);
 void worker_count_input();

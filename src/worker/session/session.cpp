@@ -50,6 +50,7 @@ struct SessionState {
     /// The stored session could not reach the service at start: the start is tried again on the reconnect ladder.
     bool start_waiting = false;
     bool start_failure_told = false; ///< The GUI has heard why this start waits; the tries after it are not told.
+    bool cold_start = false;         ///< This start found no login to go on with.
 
     bool announced_connected = false;
     int country_list_attempts = 0;
@@ -176,6 +177,7 @@ Failure warm_start(const SessionRecord& stored) {
 /// `lost` when a stored session was there and no copy of it could be read.
 Failure cold_start(bool lost) {
     worker_report(lost ? "Session unlesbar - Cold-Start" : "Keine Session - Cold-Start");
+    state.cold_start = true;
     if (const Failure failure = tg_connect(first_dc, nullptr))
         return failure;
     state.login_state = LOGIN_WAIT_PHONE;
@@ -184,6 +186,7 @@ Failure cold_start(bool lost) {
 }
 
 Failure start_session() {
+    state.cold_start = false;
     if (const Failure failure = open_libraries())
         return failure;
     if (const Failure failure = open_master_key())
@@ -338,7 +341,7 @@ void worker_session_start() {
     if (failure && state.start_waiting)
         return wait_for_service(*failure);
     if (failure)
-        worker_reset_session(*failure);
+        worker_reset_session(*failure, state.cold_start ? StoredLogin::none : StoredLogin::kept);
 }
 
 bool worker_switch_dc(int32_t dc) {
@@ -353,9 +356,9 @@ bool worker_switch_dc(int32_t dc) {
     return true;
 }
 
-void worker_reset_session(SessionFailure reason) {
+void worker_reset_session(SessionFailure reason, StoredLogin stored) {
     worker_teardown();
-    worker_post_event(WEVT_CONNECTED, {.rc = reason});
+    worker_post_event(WEVT_CONNECTED, {.a = to_underlying(stored), .rc = reason});
 }
 
 void worker_teardown() {

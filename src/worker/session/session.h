@@ -52,7 +52,7 @@ void tg_get_dialogs();
 [[nodiscard]] bool worker_switch_dc(int32_t dc);
 
 /// Closes the session and tells the GUI why.
-void worker_reset_session(SessionFailure reason);
+void worker_reset_session(SessionFailure reason, StoredLogin stored = StoredLogin::kept);
 
 /// Closes the session. It may be closed already.
 void worker_teardown();

@@ -1,12 +1,15 @@
 // Logging out leaves nothing of the account in the profile.
 
+#include "crypto/guarded_file.h"
 #include "e2e/chats/chats_test.h"
 #include "gui/app/worker_link.h"
+#include "gui/session/chats/chats.h"
 #include "gui/session/messages/message_lists.h"
 #include "gui/session/open_chat/open_chat.h"
 #include "platform/host/keys.h"
 #include "platform/system/environment.h"
 #include "platform/system/files.h"
+#include "worker/outbox/outbox.h"
 #include "worker/protocol/login.h"
 
 #include <algorithm>
@@ -105,6 +108,108 @@ TEST_F(LogOutTest, ALogOutWithoutAnAnswerSaysTheSessionMayStayActive) {
     wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
     EXPECT_THAT(told, testing::HasSubstr("active sessions"));
     EXPECT_FALSE(file_exists("outbox.bin") || file_exists("drafts.bin"));
+}
+
+/// A message that waits to be sent is named in the log-out's question, which then keeps it unless the user chooses to
+/// log out anyway. Such a log-out without the service drops it with the login.
+TEST_F(LogOutTest, AMessageThatWaitsGoesOnlyWhenTheUserSaysSo) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    type("offline before logout\n");
+    wait_until([] { return guarded_file_exists(outbox_file); }, "the message in the outbox");
+    await_worker();
+
+    std::string asked;
+    meanwhile_when([&] { return shows("not sent yet"); },
+                   [&] {
+                       asked = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    app_return_id(RID_LOG_OUT);
+    wait_until([&] { return !asked.empty(); }, "the question");
+    await_worker();
+    EXPECT_THAT(asked, testing::HasSubstr("Are you sure you want to log out?"));
+    EXPECT_THAT(asked, testing::HasSubstr("1 message is not sent yet. Logging out now drops it."));
+    EXPECT_EQ(times_started(), 1);
+    EXPECT_TRUE(guarded_file_exists(outbox_file));
+    EXPECT_TRUE(file_exists("session.bin"));
+    EXPECT_TRUE(view_shows("offline before logout"));
+
+    std::string told;
+    meanwhile_when([&] { return shows("not sent yet"); }, [&] { click("Log Out Anyway"); });
+    meanwhile_when([&] { return shows("Telegram did not answer"); },
+                   [&] {
+                       told = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    app_return_id(RID_LOG_OUT);
+    wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
+    EXPECT_THAT(told, testing::HasSubstr("active sessions"));
+    EXPECT_FALSE(guarded_file_exists(outbox_file));
+    EXPECT_FALSE(file_exists("session.bin"));
+}
+
+/// A message sent after the question was asked is asked about before the log-out drops it.
+TEST_F(LogOutTest, AMessageThatCameToWaitMeanwhileIsAskedAbout) {
+    open_chat("Sam Okafor", "Do you still have my head torch?");
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    std::string asked;
+    meanwhile([&] {
+        // Between the question and the log-out, as a script or a quick hand could.
+        gui_send_cmd1(WCMD_SEND_MESSAGE, gui_current_chat(), "sent while asked");
+        press_key(RAWKEY_RETURN);
+    });
+    meanwhile_when([&] { return shows("not sent yet"); },
+                   [&] {
+                       asked = box_text();
+                       press_key(RAWKEY_RETURN);
+                   });
+    app_return_id(RID_LOG_OUT);
+    wait_until([&] { return !asked.empty(); }, "the question about the message");
+    await_worker();
+    EXPECT_THAT(asked, testing::HasSubstr("1 message is not sent yet"));
+    EXPECT_EQ(times_started(), 1);
+    EXPECT_TRUE(guarded_file_exists(outbox_file));
+    EXPECT_TRUE(server.requests("auth.logOut").empty());
+}
+
+/// While the service holds its answer, the main window says that the log-out waits for it.
+TEST_F(LogOutTest, TheMainWindowWaitsForTheLogOut) {
+    server.mishandle_next("auth.logOut", localdc::Mishap::hold_answer);
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    app_return_id(RID_LOG_OUT);
+    await_request("auth.logOut");
+    wait_until([&] { return std::ranges::count(window_titles(), "Corvalen - waiting for Telegram...") > 0; },
+               "the waiting title");
+    server.release_answers();
+    wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
+}
+
+/// The start after a log-out that the service did not answer has no login, and shows the welcome page also while the
+/// service stays away; once it is back, the login goes through from there.
+TEST_F(LogOutTest, TheStartAfterALogOutWithoutTheServiceShowsTheWelcomePage) {
+    server.faults()->refuse_connections = true;
+    server.drop_connections();
+    await_worker();
+    meanwhile([&] { press_key(RAWKEY_RETURN); });
+    meanwhile_when([&] { return shows("Telegram did not answer"); }, [&] { press_key(RAWKEY_RETURN); });
+    app_return_id(RID_LOG_OUT);
+    wait_until([&] { return times_started() > 1 && shows("Start Messaging"); }, "the welcome page");
+    await_worker();
+    EXPECT_TRUE(shows("Start Messaging"));
+    EXPECT_FALSE(list_shows("Connecting to Telegram"));
+
+    server.faults()->refuse_connections = false;
+    click("Start Messaging");
+    click("Log in using phone number");
+    type("5550100\n");
+    await_no_text("Your Phone Number");
+    type("22222");
+    wait_until([&] { return list_shows("Maya Lindqvist"); }, "the chats after a new login");
 }
 
 /// A full disk that keeps the key file from losing its passcode at a log-out is told, with what it leaves: nothing of

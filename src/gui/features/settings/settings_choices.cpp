@@ -62,10 +62,7 @@ void account_menu() {
         run_settings_action(SettingsAction::my_account);
         return;
     case log_out:
-        if (Requester_Message(state.window, RequesterFlag::warning, cat_text(Text::log_out_title),
-                              cat_text(Text::log_out_buttons), "%s", cat_text(Text::settings_log_out_question))
-            == 1)
-            session.send(LogOut{});
+        gui_ask_to_log_out(state.window, cat_text(Text::settings_log_out_question));
         return;
     default:
         return;

@@ -109,6 +109,14 @@ void take_connect_result(WorkerMsg& event) {
     }
     if (gui_login_page_shown() && !finish_login(event.rc))
         return; // The login page shows the error.
+    if (event.rc != 0 && static_cast<StoredLogin>(event.a) == StoredLogin::none) {
+        // There is no account to show: the login page waits for the user, who tries again through it.
+        state.reconnecting = false;
+        show_connection_state();
+        session_started(SessionStart::failed);
+        show_login_page_unreached(event.rc);
+        return gui_log(format_text("Connect fertig (rc=%ld)", event.rc));
+    }
     state.reconnecting = event.rc != 0 && session_failure_passes(failure);
     show_connection_state();
     if (event.rc == 0) {
@@ -164,6 +172,8 @@ void register_session(Registry& app) {
     app.on_event(WEVT_CONNECTION, take_connection_state);
     app.on_event(WEVT_SELF, take_own_row);
     app.on_event(WEVT_LOGGED_OUT, [](WorkerMsg& event) {
+        if (!log_out_answered(event.a))
+            return;
         // The login is gone here either way; without the service's word its session may still be valid there.
         if (event.rc == API_ERR_TRANSPORT)
             gui_notice(main_window().win_main, cat_text(Text::log_out_unanswered));

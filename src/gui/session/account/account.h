@@ -7,8 +7,13 @@
 #include "platform/system/files.h"
 #include "worker/protocol/login.h"
 
+#include <string_view>
+
 class Registry;
 struct ChatListRow;
+namespace mui {
+class Window;
+} // namespace mui
 
 void register_session(Registry& app);
 
@@ -38,6 +43,10 @@ inline Hook<bool()> session_chats_pending;
 /// The connection was lost, or has come back.
 inline Hook<void(bool connected)> connection_changed;
 inline Hook<void()> own_row_changed;
+
+/// Asks `question` over `over` and logs out when the user agrees. While messages or edits wait to be sent, the box
+/// says how many and that logging out drops them, and staying is the default. The main window waits for the answer.
+void gui_ask_to_log_out(mui::Window* over, std::string_view question);
 
 // The lock. The page itself is added by the feature that joins these hooks; without it nothing is ever locked.
 

@@ -3,6 +3,7 @@
 #include "gui/app/ahead_list.h"
 #include "gui/app/worker_link.h"
 #include "gui/kit/disk_trouble.h"
+#include "gui/kit/refusals.h"
 #include "gui/kit/window_kit.h"
 #include "gui/session/account/account.h"
 #include "gui/session/account/parts.h"
@@ -13,6 +14,7 @@
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/mui/application.h"
 #include "texts/session.h"
+#include "worker/protocol/published.h"
 
 #include <utility>
 
@@ -20,6 +22,7 @@ namespace {
 
 struct {
     bool passcode_set = false;
+    bool log_out_pending = false; ///< The worker has been asked to log out and has not answered.
     std::optional<LockKind> lock;
     RootPage saved_page = RootPage::chats;
 } state;
@@ -63,16 +66,41 @@ void open_lock_menu() {
         passcode_settings_wanted();
 }
 
-void ask_to_log_out() {
-    const int answer = Requester_Message(main_window().win_main, RequesterFlag::warning, cat_text(Text::log_out_title),
-                                         cat_text(Text::log_out_buttons), "%s", cat_text(Text::log_out_question));
-    if (answer != 1)
+/// With messages waiting to be sent the box says how many, and that they go with the log-out; staying is then the
+/// default.
+bool confirm_log_out(mui::Window* over, std::string_view question, int32_t unsent) {
+    if (unsent <= 0)
+        return Requester_Message(over, RequesterFlag::warning, cat_text(Text::log_out_title),
+                                 cat_text(Text::log_out_buttons), "%s", question)
+               == 1;
+    const std::string count =
+        unsent == 1 ? std::string(cat_text(Text::log_out_unsent_one)) : cat_format(Text::log_out_unsent_many, unsent);
+    return Requester_Message(over, RequesterFlag::warning, cat_text(Text::log_out_title),
+                             cat_text(Text::log_out_unsent_buttons), "%s\n\n%s", question, count)
+           == 1;
+}
+
+void show_log_out_pending(bool pending) {
+    if (std::exchange(state.log_out_pending, pending) == pending)
         return;
-    // Without its key the session cannot be ended at the service; it can only be deleted here.
-    if (state.lock == LockKind::at_start)
-        gui_send_cmd(WCMD_LOCAL_PASSCODE, PinOp::reset);
-    else
-        gui_send_cmd(WCMD_LOGOUT);
+    const TextId title = pending || gui_is_connected() ? Text::program_name : Text::connecting;
+    gui_show_pending(main_window().win_main, cat_text(title), pending);
+}
+
+void log_out(LogOutMode mode) {
+    if (gui_send_cmd(WCMD_LOGOUT, mode))
+        show_log_out_pending(true);
+}
+
+void ask_to_log_out() {
+    if (state.lock == LockKind::at_start) {
+        // Without its key the session cannot be ended at the service, nor what waits to be sent be read; it can only
+        // be deleted here.
+        if (confirm_log_out(main_window().win_main, cat_text(Text::log_out_question), 0))
+            gui_send_cmd(WCMD_LOCAL_PASSCODE, PinOp::reset);
+        return;
+    }
+    gui_ask_to_log_out(main_window().win_main, cat_text(Text::log_out_question));
 }
 
 void deliver_passcode_reply(PinOp operation, PinResult result, IoError error) {
@@ -121,6 +149,24 @@ void listen_to_lock_button() {
 }
 
 } // namespace
+
+void gui_ask_to_log_out(mui::Window* over, std::string_view question) {
+    if (state.log_out_pending)
+        return;
+    const int32_t unsent = worker_unsent_count();
+    if (confirm_log_out(over, question, unsent))
+        log_out(unsent > 0 ? LogOutMode::drop_unsent : LogOutMode::keep_unsent);
+}
+
+bool log_out_answered(int32_t unsent) {
+    show_log_out_pending(false);
+    if (unsent <= 0)
+        return true;
+    // Messages came to wait after the question was asked: they are asked about before anything goes.
+    if (confirm_log_out(main_window().win_main, cat_text(Text::log_out_question), unsent))
+        log_out(LogOutMode::drop_unsent);
+    return false;
+}
 
 bool gui_passcode_set() {
     return state.passcode_set;

@@ -86,6 +86,11 @@ bool finish_login(int32_t result) {
     return true;
 }
 
+void show_login_page_unreached(int32_t result) {
+    if (gui_show_login_page())
+        loginwin_finished(result);
+}
+
 void send_signup_photo() {
     if (const std::optional<std::string> photo = loginwin_take_signup_photo())
         gui_send_cmd1(WCMD_SET_PROFILE_PHOTO, PhotoTarget::profile, *photo);
