@@ -203,9 +203,15 @@ TEST_F(LogOutTest, TheStartAfterALogOutWithoutTheServiceShowsTheWelcomePage) {
     EXPECT_TRUE(shows("Start Messaging"));
     EXPECT_FALSE(list_shows("Connecting to Telegram"));
 
+    // The page connects again as the user goes on; a first try that meets what is left of the refused connections
+    // may fail, which the page tells, and the user goes on again.
     server.faults()->refuse_connections = false;
     click("Start Messaging");
+    await_worker();
+    wait_until([&] { return shows("Log in using phone number"); }, "the page of the QR code");
     click("Log in using phone number");
+    wait_until([&] { return shows("Your Phone Number"); }, "the page of the phone number");
+    await_worker();
     type("5550100\n");
     await_no_text("Your Phone Number");
     type("22222");
